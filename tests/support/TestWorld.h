@@ -90,8 +90,9 @@ class TestWorld : public TestServices {
   Json Dump() { return DumpWorld(world); }
   // The dumped record of the first object with this name.
   Json DumpOf(std::string_view name) {
-    for (auto& o : Dump()["objects"])
-      if (o["name"] == name) return o;
+    Json all = Dump();
+    for (auto& o : all["objects"])
+      if (o["name"] == std::string(name)) return o;
     return nullptr;
   }
 };

@@ -1,0 +1,204 @@
+// Scene and prefab files: fields, references, prefab instances, wall rows, button bindings,
+// the dump, and bad files refused whole with file, path and reason.
+#include <gtest/gtest.h>
+
+#include "platform/Reflection.h"
+#include "support/TestWorld.h"
+
+namespace noctel {
+
+enum class Mood { calm, scared, panic };
+
+}  // namespace noctel
+NOCTEL_ENUM_NAMES(noctel::Mood, "calm", "scared", "panic")
+
+namespace noctel {
+namespace {
+
+using testing_support::TestWorld;
+
+struct Stop {
+  Vec3 point;
+  float wait = 0;
+  Ref<GameObject> marker;
+  static void Reflect(FieldSet<Stop>& f) { f.Field("point", &Stop::point).Field("wait", &Stop::wait).Field("marker", &Stop::marker); }
+};
+
+class Gate : public Component {
+  NOCTEL_COMPONENT(Gate)
+ public:
+  float speed = 1;
+  int opened = 0;
+  bool locked = true;
+  std::string label;
+  Mood mood = Mood::calm;
+  Color tint;
+  Ref<GameObject> target;
+  Ref<Gate> partner;
+  std::vector<Stop> stops;
+  ActionList onOpen;
+  void Open() { ++opened; }
+  void OpenBy(int n) { opened += n; }
+  static void Reflect(TypeBuilder<Gate>& t) {
+    t.Field("speed", &Gate::speed).Field("locked", &Gate::locked).Field("label", &Gate::label)
+        .Field("mood", &Gate::mood).Field("tint", &Gate::tint).Field("target", &Gate::target)
+        .Field("partner", &Gate::partner).Field("stops", &Gate::stops).Field("onOpen", &Gate::onOpen)
+        .Op("Open", &Gate::Open).Op("OpenBy", &Gate::OpenBy);
+  }
+};
+NOCTEL_REGISTER(Gate)
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefabs::Register("Brick", Json::parse(R"({"objects": [
+        {"id": "b", "name": "Brick", "layer": "wall", "components": [{"type": "Gate", "fields": {"speed": 2}}]},
+        {"id": "cap", "name": "Cap", "parent": "b"}]})"));
+  }
+  TestWorld t;
+};
+
+TEST_F(SceneFiles, LoadsFieldsReferencesAndBindings) {
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+      {"id": "a", "name": "GateA", "tag": "Player", "layer": "wall", "position": [1, 2], "rotation": -90,
+       "components": [{"type": "Gate", "fields": {
+          "speed": 3.5, "locked": false, "label": "north", "mood": "panic", "tint": "#FF000080",
+          "target": "b", "partner": {"object": "b", "type": "Gate"},
+          "stops": [{"point": [1, 1, 0], "wait": 0.5, "marker": "a"}],
+          "onOpen": [{"object": "b", "component": "Gate", "op": "OpenBy", "arg": 3},
+                     {"object": "b", "component": "Gate", "op": "Open"}]}}]},
+      {"id": "b", "name": "GateB", "parent": "a", "position": [1, 0], "components": [{"type": "Gate"}]}
+    ]})", &error)) << error;
+  GameObject* a = GameObject::Find("GateA");
+  GameObject* b = GameObject::Find("GateB");
+  ASSERT_TRUE(a && b);
+  auto* g = a->GetComponent<Gate>();
+  EXPECT_FLOAT_EQ(g->speed, 3.5f);
+  EXPECT_FALSE(g->locked);
+  EXPECT_EQ(g->mood, Mood::panic);
+  EXPECT_NEAR(g->tint.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(g->target.get(), b);
+  EXPECT_EQ(g->partner.get(), b->GetComponent<Gate>());
+  ASSERT_EQ(g->stops.size(), 1u);
+  EXPECT_EQ(g->stops[0].marker.get(), a);
+  EXPECT_EQ(a->layer, LayerMask::NameToLayer("wall"));
+  EXPECT_EQ(b->transform.parent(), &a->transform);
+  Vec3 bp = b->transform.position();  // a child's position is local to its parent
+  EXPECT_NEAR(bp.x, 1, 1e-5);
+  EXPECT_NEAR(bp.y, 1, 1e-5);
+  g->onOpen.Invoke();
+  EXPECT_EQ(b->GetComponent<Gate>()->opened, 4);
+
+  Json dumped = t.DumpOf("GateA");
+  EXPECT_EQ(dumped["tag"], "Player");
+  EXPECT_EQ(dumped["rotation"], -90.0);
+  auto fields = dumped["components"][0]["fields"];
+  EXPECT_EQ(fields["mood"], "panic");
+  EXPECT_EQ(fields["target"], b->GetInstanceID()) << "references dump as the object's id";
+  EXPECT_EQ(t.DumpOf("GateB")["parent"], a->GetInstanceID());
+}
+
+TEST_F(SceneFiles, PrefabInstancesAndWallRows) {
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+      {"id": "walls", "name": "Walls"},
+      {"id": "special", "prefab": "Brick", "name": "Special", "position": [9, 9],
+       "components": [{"type": "Gate", "fields": {"label": "override"}}]}],
+    "grids": [{"origin": [0, 10], "cell": 2, "parent": "walls", "legend": {"#": "Brick"},
+               "rows": ["##", ". #"]}]})", &error)) << error;
+  auto* special = GameObject::Find("Special")->GetComponent<Gate>();
+  EXPECT_FLOAT_EQ(special->speed, 2) << "the prefab's value stays";
+  EXPECT_EQ(special->label, "override") << "the instance's value goes on top";
+  EXPECT_EQ(GameObject::Find("Special")->transform.childCount(), 1);
+  GameObject* walls = GameObject::Find("Walls");
+  ASSERT_EQ(walls->transform.childCount(), 3);
+  GameObject* corner = GameObject::Find("Brick (2,1)");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->transform.position(), Vec3(4, 8, 0));
+  EXPECT_EQ(corner->layer, LayerMask::NameToLayer("wall"));
+}
+
+TEST_F(SceneFiles, BadFilesAreRefusedWholeWithPathAndReason) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* expect;  // part of the message: path and reason
+  };
+  const Case cases[] = {
+      {"broken JSON", R"({"objects": [)", "$: broken JSON"},
+      {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+       "objects[0].components[0].type: unknown component type \"Nope\""},
+      {"unknown field", R"({"objects": [{"components": [{"type": "Gate", "fields": {"sped": 1}}]}]})",
+       "objects[0].components[0].fields.sped: unknown field of Gate"},
+      {"wrong type", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": "fast"}}]}]})",
+       "objects[0].components[0].fields.speed: expected a number, got a text"},
+      {"bad enum", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": "angry"}}]}]})",
+       "fields.mood: unknown value \"angry\""},
+      {"dangling reference", R"({"objects": [{"id": "x", "components": [{"type": "Gate", "fields": {"target": "ghost"}}]}]})",
+       "objects[0].components[0].fields.target: no object with id \"ghost\""},
+      {"dangling nested reference",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"stops": [{"marker": "ghost"}]}}]}]})",
+       "fields.stops[0].marker: no object with id \"ghost\""},
+      {"component reference to an object without it",
+       R"({"objects": [{"id": "x"}, {"components": [{"type": "Gate", "fields": {"partner": "x"}}]}]})",
+       "fields.partner: object \"x\" has no component"},
+      {"binding to a missing operation",
+       R"({"objects": [{"id": "x", "components": [{"type": "Gate", "fields": {"onOpen": [{"object": "x", "component": "Gate", "op": "Fly"}]}}]}]})",
+       "fields.onOpen[0].op: Gate has no operation \"Fly\""},
+      {"binding with a wrong argument",
+       R"({"objects": [{"id": "x", "components": [{"type": "Gate", "fields": {"onOpen": [{"object": "x", "component": "Gate", "op": "OpenBy", "arg": "two"}]}}]}]})",
+       "fields.onOpen[0].arg: Gate.OpenBy takes a whole number"},
+      {"unknown tag", R"({"objects": [{"tag": "Hero"}]})", "objects[0].tag: unknown tag \"Hero\""},
+      {"unknown layer", R"({"objects": [{"layer": "lava"}]})", "objects[0].layer: unknown layer"},
+      {"missing parent", R"({"objects": [{"parent": "nobody"}]})", "objects[0].parent: no object with id \"nobody\""},
+      {"duplicate id", R"({"objects": [{"id": 1}, {"id": 1}]})", "objects[1].id: duplicate id"},
+      {"missing prefab", R"({"objects": [{"prefab": "Castle"}]})", "objects[0].prefab: no prefab \"Castle\""},
+      {"unsafe prefab name", R"({"objects": [{"prefab": "../secrets"}]})", "bad prefab name"},
+      {"grid character off the legend", R"({"grids": [{"legend": {"#": "Brick"}, "rows": ["#x"]}]})",
+       "grids[0].rows[0]: character 'x' at column 1 is not in the legend"},
+      {"unknown key", R"({"objects": [{"colour": 1}]})", "objects[0].colour: unknown key"},
+  };
+  for (const auto& c : cases) {
+    size_t before = t.world.objects().size();
+    std::string error;
+    Json doc;
+    bool parsed = true;
+    try {
+      doc = Json::parse(c.json);
+    } catch (...) {
+      parsed = false;
+    }
+    bool ok = parsed ? SceneFile::LoadIntoWorld(doc, "levels/bad.json", error)
+                     : SceneFile::BuildFromText(c.json, "levels/bad.json", error).has_value();
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_NE(error.find("levels/bad.json: "), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(t.world.objects().size(), before) << c.what << ": nothing of a bad file is loaded";
+  }
+}
+
+TEST_F(SceneFiles, ABadSceneFileLeavesTheCurrentSceneInPlace) {
+  testing_support::WriteFile(t.profile.path() / "bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+  ProjectSettings::Get().scenes = {{"Bad", (t.profile.path() / "bad.json").string()}};
+  t.Create("still here");
+  t.world.LoadScene("Bad");
+  EXPECT_NE(GameObject::Find("still here"), nullptr);
+  EXPECT_NE(t.world.lastLoadError().find("unknown component type \"Nope\""), std::string::npos);
+}
+
+TEST_F(SceneFiles, ShippedScenesAndPrefabsLoad) {
+  for (auto& entry : ProjectSettings::Get().scenes) {
+    std::string error;
+    EXPECT_TRUE(SceneFile::BuildFromFile(entry.file, error).has_value()) << error;
+  }
+  std::error_code ec;
+  for (auto& f : std::filesystem::directory_iterator(Application::assetsDir() / "prefabs", ec)) {
+    if (f.path().extension() != ".json") continue;
+    std::string error;
+    EXPECT_NE(Prefabs::Get(f.path().stem().string(), &error), nullptr) << error;
+  }
+}
+
+}  // namespace
+}  // namespace noctel
