@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-nanum
-  xvfb xauth sox espeak-ng
+  xvfb xauth sox espeak-ng python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
