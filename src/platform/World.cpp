@@ -101,7 +101,8 @@ void World::RunStarts() {
   std::vector<Ref<Component>> waiting;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].get();
-    if (!c || c->started_ || c->destroying_) continue;
+    // An object already on its way out (a duplicate manager) never starts.
+    if (!c || c->started_ || c->destroying_ || c->gameObject().destroying()) continue;
     if (!c->isActiveAndEnabled()) {
       waiting.push_back(c);
       continue;
