@@ -437,7 +437,6 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
   for (GameObject* r : roots) ForSubtree(r, [](GameObject* o) { o->destroying_ = true; });
   for (GameObject* r : roots) DestroyNow(r);
   FlushDestroys();
-  pendingStart_.clear();
   Compact();
 
   auto scene = std::make_unique<Scene>();
