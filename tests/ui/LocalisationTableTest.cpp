@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -172,12 +171,13 @@ TEST_F(ShippedTable, StatusMessagesAndParchmentsArePresent) {
 TEST_F(ShippedTable, KeyListNamesExactlyTheTablesKeys) {
   const std::string list = ReadFile(std::string(NOCTEL_ASSETS_DIR) + "/../docs/localisation-keys.md");
   ASSERT_FALSE(list.empty());
+  // Key rows of the list start with the key quoted in the first column: | "Key_id" | ...
   std::set<std::string> listed;
-  const std::regex keyCell(R"re(\| "([A-Za-z0-9]+_id)" \|.*)re");
   for (const std::string& line : Lines(list)) {
-    std::smatch match;
-    if (std::regex_match(line, match, keyCell)) {
-      listed.insert(match[1].str());
+    const std::string_view start = "| \"";
+    const std::size_t close = line.find("\" |", start.size());
+    if (line.starts_with(start) && close != std::string::npos) {
+      listed.insert(line.substr(start.size(), close - start.size()));
     }
   }
   std::set<std::string> inTable;

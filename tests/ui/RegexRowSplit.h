@@ -3,7 +3,11 @@
 // The row split of the localisation table as the regular expression defines it: the reference
 // for the hand-written split in tests, and the slow side of its benchmark.
 
+// GCC 12 sees uninitialised members inside its own regex compiler when sanitizers are on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 
