@@ -1,1 +1,23 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "prefs") return noctel::RunPrefsCommand(args);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << noctel::Usage();
+    return 0;
+  }
+  std::string error;
+  auto options = noctel::ParseCommandLine(args, error);
+  if (!options) {
+    std::cerr << "noctel: " << error << "\n" << noctel::Usage();
+    return 2;
+  }
+  return noctel::RunGame(*options);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace noctel {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;            // empty: the first scene of the list
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  double dt = 1.0 / 60.0;
+  std::string script;
+  std::string profile;          // empty: the user's data folder
+  std::string lang;
+  std::string platform = "desktop";
+  std::optional<uint64_t> seed;
+  std::string now;              // "YYYY-MM-DD HH:MM:SS"
+  int width = 540, height = 960;
+  std::string log;
+  std::string screenshot;
+};
+
+// Parses the options after the program name; on a bad one returns nothing with the reason.
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace noctel

@@ -1,0 +1,69 @@
+#pragma once
+// Assets referenced by name from scene files: sprites, sounds, fonts, animations. An asset type
+// says where its files live:
+//   struct Sprite { static constexpr std::string_view kFolder = "sprites";
+//                   static constexpr std::array<std::string_view, 1> kExtensions{".png"};
+//                   static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path&); };
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Reflection.h"
+
+namespace noctel {
+
+class Assets {
+ public:
+  // The file of an asset, or an empty path when there is none (or the name is unsafe).
+  static std::filesystem::path Find(std::string_view folder, const std::vector<std::string_view>& extensions,
+                                    std::string_view name);
+  static bool SafeName(std::string_view name);
+
+  template <class T>
+  static std::shared_ptr<T> Load(const std::string& name) {
+    auto& cache = Cache<T>();
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<T> loaded;
+    auto path = Find(T::kFolder, {T::kExtensions.begin(), T::kExtensions.end()}, name);
+    if (!path.empty()) loaded = T::LoadFromFile(path);
+    cache[name] = loaded;
+    return loaded;
+  }
+  template <class T>
+  static void ClearCache() { Cache<T>().clear(); }
+
+ private:
+  template <class T>
+  static std::map<std::string, std::shared_ptr<T>>& Cache() {
+    static std::map<std::string, std::shared_ptr<T>> c;
+    return c;
+  }
+};
+
+template <class T>
+struct AssetRef {
+  std::string name;
+  std::shared_ptr<T> get() const { return name.empty() ? nullptr : Assets::Load<T>(name); }
+  explicit operator bool() const { return !name.empty(); }
+  bool operator==(const AssetRef&) const = default;
+};
+
+template <class T>
+struct Codec<AssetRef<T>> {
+  static void Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& path) {
+    v.name.clear();
+    if (j.is_null()) return;
+    if (!j.is_string()) return ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
+    auto name = j.get<std::string>();
+    if (Assets::Find(T::kFolder, {T::kExtensions.begin(), T::kExtensions.end()}, name).empty())
+      return ctx.Error(path, "no asset \"" + name + "\" under assets/" + std::string(T::kFolder));
+    v.name = name;
+  }
+  static Json Dump(const AssetRef<T>& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+};
+
+}  // namespace noctel

@@ -1,0 +1,272 @@
+#include "platform/PlayerPrefs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+#include <sqlite3.h>
+
+namespace noctel {
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite";
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+    " value NOT NULL,"
+    " CHECK ((kind = 'int' AND typeof(value) = 'integer') OR"
+    "        (kind = 'string' AND typeof(value) = 'text'))"
+    ") WITHOUT ROWID";
+
+struct Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+};
+
+struct Store {
+    sqlite3* db = nullptr;
+    Statements st;
+    std::filesystem::path file;
+    std::string lastError;
+    bool warnedClosed = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+void Finalize(Statements& st) {
+    for (sqlite3_stmt** s : {&st.get, &st.set, &st.has, &st.remove, &st.removeAll, &st.all}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+}
+
+// Leaves a statement ready for its next use whatever happened in this one.
+struct Use {
+    sqlite3_stmt* s;
+    explicit Use(sqlite3_stmt* stmt) : s(stmt) {}
+    ~Use() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+};
+
+bool BindText(sqlite3_stmt* s, int index, const std::string& text) {
+    return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    const int size = sqlite3_column_bytes(s, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+int32_t ColumnInt32(sqlite3_stmt* s, int column) {
+    const sqlite3_int64 v = sqlite3_column_int64(s, column);
+    return static_cast<int32_t>(std::clamp<sqlite3_int64>(
+        v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Writes need an open store; the first lost write says so, once per closed spell.
+sqlite3* Writable() {
+    Store& store = TheStore();
+    if (store.db == nullptr && !store.warnedClosed) {
+        store.warnedClosed = true;
+        std::cerr << "noctel: the store is not open; settings are not being saved\n";
+    }
+    return store.db;
+}
+
+void ReportWriteError(const char* what, const std::string& key) {
+    std::cerr << "noctel: store " << what << " failed for key \"" << key
+              << "\": " << sqlite3_errmsg(TheStore().db) << '\n';
+}
+
+bool Fail(std::string message) {
+    Store& store = TheStore();
+    store.lastError = std::move(message);
+    std::cerr << "noctel: " << store.lastError << '\n';
+    Finalize(store.st);
+    sqlite3_close(store.db);
+    store.db = nullptr;
+    return false;
+}
+
+std::string DbError(const std::string& what) {
+    return what + " " + TheStore().file.string() + ": " + sqlite3_errmsg(TheStore().db);
+}
+
+bool Prepare(const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(TheStore().db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
+           SQLITE_OK;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& profileDir) {
+    Close();
+    Store& store = TheStore();
+    store.lastError.clear();
+    store.warnedClosed = false;
+    store.file = profileDir / kFileName;
+
+    std::error_code ec;
+    std::filesystem::create_directories(profileDir, ec);
+    if (ec || !std::filesystem::is_directory(profileDir, ec)) {
+        return Fail("cannot create the profile folder " + profileDir.string() + ": " +
+                    (ec ? ec.message() : std::string("not a folder")));
+    }
+
+    if (sqlite3_open_v2(store.file.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        return Fail(DbError("cannot open the store"));
+    }
+    if (sqlite3_db_readonly(store.db, "main") == 1) {
+        return Fail("the store " + store.file.string() + " is read-only");
+    }
+    sqlite3_busy_timeout(store.db, 2000);
+    // WAL keeps each commit safe from a killed process without an fsync per write; a second
+    // process (the prefs command) can read while the game runs.
+    if (sqlite3_exec(store.db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(store.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(store.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Fail(DbError("cannot use the store"));
+    }
+
+    Statements& st = store.st;
+    if (!Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &st.get) ||
+        !Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &st.set) ||
+        !Prepare("SELECT 1 FROM prefs WHERE key = ?1", &st.has) ||
+        !Prepare("DELETE FROM prefs WHERE key = ?1", &st.remove) ||
+        !Prepare("DELETE FROM prefs", &st.removeAll) ||
+        !Prepare("SELECT key, kind, value FROM prefs ORDER BY key", &st.all)) {
+        return Fail(DbError("the store has an unexpected layout:"));
+    }
+    return true;
+}
+
+void PlayerPrefs::Close() {
+    Store& store = TheStore();
+    Finalize(store.st);
+    if (store.db != nullptr) {
+        sqlite3_close(store.db);
+        store.db = nullptr;
+    }
+}
+
+bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
+
+const std::string& PlayerPrefs::LastError() { return TheStore().lastError; }
+
+std::filesystem::path PlayerPrefs::DefaultProfileDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "noctel";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* pw = getpwuid(getuid());
+        home = pw != nullptr ? pw->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] == '\0') return std::filesystem::path("noctel-profile");
+    return std::filesystem::path(home) / ".local" / "share" / "noctel";
+}
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+    Store& store = TheStore();
+    if (store.db == nullptr) return defaultValue;
+    Use use(store.st.get);
+    if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_ROW) return defaultValue;
+    if (ColumnText(use.s, 0) != "int") return defaultValue;
+    return ColumnInt32(use.s, 1);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, std::string defaultValue) {
+    Store& store = TheStore();
+    if (store.db == nullptr) return defaultValue;
+    Use use(store.st.get);
+    if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_ROW) return defaultValue;
+    if (ColumnText(use.s, 0) != "string") return defaultValue;
+    return ColumnText(use.s, 1);
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+    if (Writable() == nullptr) return;
+    Use use(TheStore().st.set);
+    if (!BindText(use.s, 1, key) ||
+        sqlite3_bind_text(use.s, 2, "int", -1, SQLITE_STATIC) != SQLITE_OK ||
+        sqlite3_bind_int64(use.s, 3, value) != SQLITE_OK || sqlite3_step(use.s) != SQLITE_DONE) {
+        ReportWriteError("write", key);
+    }
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    if (Writable() == nullptr) return;
+    Use use(TheStore().st.set);
+    if (!BindText(use.s, 1, key) ||
+        sqlite3_bind_text(use.s, 2, "string", -1, SQLITE_STATIC) != SQLITE_OK ||
+        !BindText(use.s, 3, value) || sqlite3_step(use.s) != SQLITE_DONE) {
+        ReportWriteError("write", key);
+    }
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    Store& store = TheStore();
+    if (store.db == nullptr) return false;
+    Use use(store.st.has);
+    return BindText(use.s, 1, key) && sqlite3_step(use.s) == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    if (Writable() == nullptr) return;
+    Use use(TheStore().st.remove);
+    if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_DONE) {
+        ReportWriteError("delete", key);
+    }
+}
+
+void PlayerPrefs::DeleteAll() {
+    if (Writable() == nullptr) return;
+    Use use(TheStore().st.removeAll);
+    if (sqlite3_step(use.s) != SQLITE_DONE) {
+        std::cerr << "noctel: store delete-all failed: " << sqlite3_errmsg(TheStore().db) << '\n';
+    }
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
+    std::vector<Entry> entries;
+    Store& store = TheStore();
+    if (store.db == nullptr) return entries;
+    Use use(store.st.all);
+    while (sqlite3_step(use.s) == SQLITE_ROW) {
+        Entry e;
+        e.key = ColumnText(use.s, 0);
+        if (ColumnText(use.s, 1) == "int") {
+            e.kind = Kind::Int;
+            e.intValue = ColumnInt32(use.s, 2);
+        } else {
+            e.kind = Kind::String;
+            e.stringValue = ColumnText(use.s, 2);
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+}  // namespace noctel

@@ -1,0 +1,217 @@
+#include "platform/Reflection.h"
+
+#include <algorithm>
+
+namespace noctel {
+
+std::string JsonTypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+bool detail::LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx,
+                        const std::string& path) {
+  if (!j.is_array() || j.size() < minN || j.size() > maxN) {
+    ctx.Error(path, "expected an array of " + std::to_string(minN) +
+                        (minN == maxN ? "" : " or " + std::to_string(maxN)) + " numbers");
+    return false;
+  }
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) {
+      ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, got " + JsonTypeName(j[i]));
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+void Codec<Color>::Load(const Json& j, Color& v, LoadContext& ctx, const std::string& path) {
+  if (j.is_string()) {
+    auto s = j.get<std::string>();
+    auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float ch[4] = {1, 1, 1, 1};
+      for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        int hi = hex(s[i + 1]), lo = hex(s[i + 2]);
+        if (hi < 0 || lo < 0) return ctx.Error(path, "bad colour \"" + s + "\"");
+        ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+      }
+      v = {ch[0], ch[1], ch[2], ch[3]};
+      return;
+    }
+    return ctx.Error(path, "bad colour \"" + s + "\" (expected #RRGGBB or #RRGGBBAA)");
+  }
+  float f[4] = {1, 1, 1, 1};
+  if (detail::LoadFloats(j, f, 3, 4, ctx, path)) v = {f[0], f[1], f[2], f[3]};
+}
+
+const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name) {
+  for (auto& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, LoadContext& ctx,
+                const std::string& path, std::string_view what) {
+  if (!j.is_object()) return ctx.Error(path, "expected an object of fields, got " + JsonTypeName(j));
+  for (auto& [key, value] : j.items()) {
+    const FieldInfo* f = FindField(fields, key);
+    if (!f) {
+      ctx.Error(path + "." + key, "unknown field of " + std::string(what));
+      continue;
+    }
+    f->load(obj, value, ctx, path + "." + key);
+  }
+}
+
+Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj) {
+  Json out = Json::object();
+  for (auto& f : fields) out[f.name] = f.dump(obj);
+  return out;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (auto& op : operations)
+    if (op.name == n) return &op;
+  return nullptr;
+}
+
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& Types() {
+  static std::map<std::string, const TypeInfo*, std::less<>> t;
+  return t;
+}
+}  // namespace
+
+void ComponentRegistry::Add(const TypeInfo* info) { Types()[info->name] = info; }
+
+const TypeInfo* ComponentRegistry::Find(std::string_view name) {
+  auto it = Types().find(name);
+  return it == Types().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> out;
+  for (auto& [n, _] : Types()) out.push_back(n);
+  return out;
+}
+
+// ---- action lists ----
+
+void ActionList::Invoke() const {
+  for (auto& call : calls) {
+    Component* c = call.target.get();
+    if (!c) continue;  // its object is gone
+    const TypeInfo* info = c->Info();
+    const OperationInfo* op = info ? info->FindOperation(call.operation) : nullptr;
+    if (op) op->call(*c, call.arg);
+  }
+  auto copy = listeners;  // a listener may change the list
+  for (auto& l : copy) l();
+}
+
+namespace {
+const char* ArgKindName(int k) {
+  switch (k) {
+    case 0: return "no argument";
+    case 1: return "a whole number";
+    case 2: return "a number";
+    case 3: return "a text";
+    case 4: return "true/false";
+    default: return "?";
+  }
+}
+}  // namespace
+
+void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx, const std::string& path) {
+  v.calls.clear();
+  if (!j.is_array()) return ctx.Error(path, "expected an array of calls, got " + JsonTypeName(j));
+  v.calls.resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    std::string p = path + "[" + std::to_string(i) + "]";
+    const Json& e = j[i];
+    if (!e.is_object() || !e.contains("object") || !e.contains("component") || !e.contains("op") ||
+        !e["component"].is_string() || !e["op"].is_string()) {
+      ctx.Error(p, "expected {\"object\": id, \"component\": type, \"op\": name, \"arg\": value}");
+      continue;
+    }
+    for (auto& [key, _] : e.items())
+      if (key != "object" && key != "component" && key != "op" && key != "arg") ctx.Error(p + "." + key, "unknown key");
+    std::string type = e["component"], opName = e["op"];
+    const TypeInfo* info = ComponentRegistry::Find(type);
+    if (!info) {
+      ctx.Error(p + ".component", "unknown component type \"" + type + "\"");
+      continue;
+    }
+    const OperationInfo* op = info->FindOperation(opName);
+    if (!op) {
+      ctx.Error(p + ".op", type + " has no operation \"" + opName + "\"");
+      continue;
+    }
+    ArgValue arg;
+    bool has = e.contains("arg") && !e["arg"].is_null();
+    const Json a = has ? e["arg"] : Json();
+    bool ok = true;
+    switch (op->argKind) {
+      case 0: ok = !has; break;
+      case 1: ok = has && a.is_number_integer(); if (ok) arg = a.get<int>(); break;
+      case 2: ok = has && a.is_number(); if (ok) arg = a.get<float>(); break;
+      case 3: ok = has && a.is_string(); if (ok) arg = a.get<std::string>(); break;
+      case 4: ok = has && a.is_boolean(); if (ok) arg = a.get<bool>(); break;
+    }
+    if (!ok) {
+      ctx.Error(p + ".arg", type + "." + opName + " takes " + ArgKindName(op->argKind));
+      continue;
+    }
+    v.calls[i].operation = opName;
+    v.calls[i].arg = arg;
+    Json id = e["object"];
+    ActionBinding* slot = &v.calls[i];
+    ctx.fixups.push_back([slot, id, type, p](LoadContext& c) {
+      GameObject* go = c.Resolve(id, p + ".object");
+      if (!go) return;
+      for (auto& comp : go->components())
+        if (comp->TypeName() == type) {
+          slot->target = comp.get();
+          return;
+        }
+      c.Error(p + ".object", "object " + id.dump() + " has no " + type);
+    });
+  }
+}
+
+Json Codec<ActionList>::Dump(const ActionList& v) {
+  Json a = Json::array();
+  for (auto& call : v.calls) {
+    Json e;
+    Component* c = call.target.get();
+    e["object"] = c ? Json(c->gameObject().GetInstanceID()) : Json(nullptr);
+    e["component"] = c ? std::string(c->TypeName()) : std::string();
+    e["op"] = call.operation;
+    std::visit(
+        [&](auto&& x) {
+          using X = std::decay_t<decltype(x)>;
+          if constexpr (!std::is_same_v<X, std::monostate>) e["arg"] = x;
+        },
+        call.arg);
+    a.push_back(e);
+  }
+  return a;
+}
+
+}  // namespace noctel

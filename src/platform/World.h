@@ -1,0 +1,172 @@
+#pragma once
+// The running engine: every loaded scene and its objects, frame time, routines, the subsystems
+// that plug into the frame (input, physics, rendering, sound), and scene loading.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace noctel {
+
+class GameObject;
+class Component;
+
+class Scene {
+ public:
+  std::string name;
+  int buildIndex = -1;
+  bool isLoaded = false;
+  bool survivesLoads = false;  // the scene that keeps objects across scene loads
+};
+
+// An engine subsystem taking part in each frame. Registered factories give every new world one.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void OnInput() {}
+  virtual void OnPhysics(double /*dt*/) {}
+  virtual void OnRender() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnSceneLoaded(Scene& /*scene*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+
+  // ---- the frame ----
+  // One frame with the given frame time: input; physics; start of new components; every frame
+  // callback in creation order; routines; late callbacks (camera follow); render; destroys;
+  // a requested scene load.
+  void Step(double dt);
+  uint64_t frameCount() const { return frameCount_; }
+  double deltaTime() const { return deltaTime_; }
+  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double timeScale = 1.0;
+  bool inFrame() const { return inFrame_; }
+
+  // ---- objects ----
+  GameObject* CreateObject(std::string name);
+  // Takes objects built elsewhere (scene files, templates) into a scene and wakes them, in order.
+  void Adopt(std::vector<std::unique_ptr<GameObject>> objects, Scene* scene);
+  void Destroy(GameObject* go);
+  void Destroy(Component* c);
+  void MoveToSurvivingScene(GameObject* go);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<Component*>& allComponents() const { return components_; }
+  GameObject* FindByInstanceID(int64_t id) const;
+  void ApplicationPause(bool paused);
+
+  // ---- routines ----
+  std::shared_ptr<RoutineSlot> StartRoutine(Component* owner, Routine routine);
+  void StopRoutines(Component* owner);
+  size_t runningRoutines() const;
+
+  // ---- scenes ----
+  Scene& activeScene() { return *active_; }
+  Scene* survivingScene() { return surviving_.get(); }
+  std::vector<Scene*> loadedScenes();
+  // Loads take effect at the end of the frame (or at once outside a frame).
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+  // A scene made in code, for tests and tools; it takes precedence over a file of that name.
+  using SceneBuilder = std::function<void(World&)>;
+  void RegisterSceneBuilder(const std::string& name, SceneBuilder builder);
+  // The last failure to load a scene (a bad file), empty after a good load.
+  const std::string& lastLoadError() const { return lastLoadError_; }
+
+  // ---- subsystems ----
+  template <class T> T* GetSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T> T* AddSystem(std::unique_ptr<T> s) {
+    T* raw = s.get();
+    systemIndex_[typeid(T)] = raw;
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  using SystemFactory = std::function<void(World&)>;
+  // Every world made after this call gets the subsystem; order decides the call order.
+  static void RegisterSystemFactory(int order, SystemFactory f);
+
+  bool quitRequested = false;
+
+  // Internal hooks used by GameObject and Component.
+  void OnComponentAttached(Component* c);
+  void OnActivated(GameObject* go);
+  void OnDeactivated(GameObject* go);
+  void OnComponentEnabled(Component* c, bool on);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunLateUpdates();
+  void FlushDestroys();
+  void PerformLoad(int buildIndex, const std::string& name);
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void Compact();
+  void Wake(GameObject* go);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;       // creation order; null where destroyed
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<std::shared_ptr<RoutineSlot>> routines_;
+  bool needsCompact_ = false;
+
+  std::unique_ptr<Scene> activeOwned_;
+  Scene* active_ = nullptr;
+  std::unique_ptr<Scene> surviving_;
+  struct PendingLoad { int buildIndex; std::string name; };
+  std::optional<PendingLoad> pendingLoad_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::string lastLoadError_;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::map<std::type_index, WorldSystem*> systemIndex_;
+
+  uint64_t frameCount_ = 0;
+  double deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0;
+  bool inFrame_ = false;
+  World* previous_ = nullptr;
+};
+
+// Unity-style facades over the running world.
+struct Time {
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float time();
+  static float unscaledTime();
+  static int frameCount();
+  static float timeScale();
+  static void SetTimeScale(float s);
+};
+
+struct SceneManager {
+  static void LoadScene(const std::string& name);
+  static void LoadScene(int buildIndex);
+  static Scene& GetActiveScene();
+  static int sceneCountInBuildSettings();
+};
+
+}  // namespace noctel
