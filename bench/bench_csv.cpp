@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/ui/RegexRowSplit.h"
+#include "../tests/support/RegexRowSplit.h"
 #include "ui/CsvRowSplit.h"
 
 namespace {
@@ -105,7 +105,7 @@ const std::string& Table() {
 }
 
 std::vector<std::string> RegexSplit(const std::string& row) {
-  return noctel::testing::SplitRowWithRegex(row);
+  return noctel::testing_support::SplitRowWithRegex(row);
 }
 std::vector<std::string> LinearSplit(const std::string& row) { return noctel::SplitCsvRow(row); }
 
