@@ -84,5 +84,15 @@ TEST(HeadlessRun, QuitEndsTheRunAtItsTime) {
   EXPECT_EQ(Json::parse(ReadFile(dir.path() / "d.json"))["frame"], 15) << "actions run in time order";
 }
 
+TEST(ToolsCommand, GridPrintsTheGeneratedCells) {
+  TempFolder dir;
+  WriteFile(dir.path() / "level.json", R"({"objects": [{"components": [{"type": "LvlEditor",
+      "fields": {"startGridOnX": 0, "startGridOnY": 0, "nodeSize": 1, "xNumbNode": 2, "yNumbNode": 2}}]}]})");
+  auto r = RunNoctel("tools grid " + (dir.path() / "level.json").string(), dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Generate\n{\"gridId\":1,\"gridPos\":[0.0,1.0]}\n{\"gridId\":2,\"gridPos\":[1.0,1.0]}\n");
+  EXPECT_EQ(RunNoctel("tools grid", dir.path()).code, 2);
+}
+
 }  // namespace
 }  // namespace noctel
