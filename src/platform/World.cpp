@@ -49,6 +49,7 @@ World::World() {
 }
 
 World::~World() {
+  FlushDestroys();  // destroys already asked for, before their objects go with the rest
   // Objects first, so that components can still reach the subsystems while they go.
   for (auto& o : objects_)
     if (o && !o->transform.parent()) o->destroying_ = true;
@@ -395,8 +396,10 @@ void World::LoadScene(const std::string& name) {
   }
   pendingLoad_ = PendingLoad{index, name};
   if (!inFrame_) {
+    // A copy: `name` may belong to an object the load destroys (a button's loader).
+    PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();
-    PerformLoad(index, name);
+    PerformLoad(load.buildIndex, load.name);
   }
 }
 
@@ -424,6 +427,9 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
     }
   }
   lastLoadError_.clear();
+  // Destroys already asked for (a duplicate manager of the scene before) go first, while every
+  // object they name still exists.
+  FlushDestroys();
   // Unload what the scene owns; survivors stay.
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
