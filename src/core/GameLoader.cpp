@@ -66,17 +66,18 @@ void GameLoader::LoadMenu() { SceneManager::LoadScene(menuScene); }
 
 void GameLoader::StartNewGame() {
   Debug::Log("Load The Scene");
-  SceneManager::LoadScene(lvl1);
+  // The load is asked for last: one asked for outside a frame happens at once and takes this
+  // loader with it, and the level must find its new game already stored.
   PlayerPrefSave::SaveStringPref(KeyName(KeyPref::level), lvl1);
   PlayerPrefSave::SaveIntPref(KeyName(KeyPref::balise), 3);
-  Encrpt* encrpt = Encrpt::encrpt.get();
-  if (!encrpt) {
+  if (Encrpt* encrpt = Encrpt::encrpt.get()) {
+    const std::string s = encrpt->EncrptN(1000);
+    Debug::Log("souls " + s);
+    PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), s);
+  } else {
     Debug::LogError("No Encrpt in this scene: the new game's souls are not stored");
-    return;
   }
-  const std::string s = encrpt->EncrptN(1000);
-  Debug::Log("souls " + s);
-  PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), s);
+  SceneManager::LoadScene(lvl1);
 }
 
 void GameLoader::LoadTheLevel() { SceneManager::LoadScene(sceneToLoad); }
