@@ -16,8 +16,8 @@ class PlayerPrefSave : public Component {
   std::string authMode;   // "authMethod" as read at start
   bool eraseAll = false;  // development: empty the whole store on the next frame
 
-  // Neither depends on the instance, so they are static: a scene without the manager (a level
-  // started on its own) still stores its progress instead of failing.
+  // Neither depends on the instance, so they are static and called as PlayerPrefSave::SaveIntPref:
+  // a scene without the manager (a level started on its own) still stores its progress.
   static void SaveStringPref(const std::string& keyPref_i, const std::string& keyValue_i);
   static void SaveIntPref(const std::string& keyPref_i, int keyValue_i);
 
