@@ -14,7 +14,7 @@ bool g_headless = true;
 // Sound belongs with the engine's own subsystems, ahead of the game's late ones.
 constexpr int kAudioSystemOrder = 200;
 
-const bool registered = (World::RegisterSystemFactory(kAudioSystemOrder, [](World& w) {
+[[maybe_unused]] const bool registered = (World::RegisterSystemFactory(kAudioSystemOrder, [](World& w) {
                            w.AddSystem(std::make_unique<AudioSystem>(w));
                          }),
                          true);
@@ -38,7 +38,6 @@ void AudioSystem::UseHeadless(bool headless) { g_headless = headless; }
 bool AudioSystem::headlessRequested() { return g_headless; }
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
-  (void)registered;
   if (!g_headless) mixer_ = OpenSdlMixer();
   if (!mixer_) {
     auto rec = std::make_unique<HeadlessMixer>([w = &world_] { return w->frameCount(); });

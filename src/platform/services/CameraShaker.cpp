@@ -28,7 +28,7 @@ class CameraShakeRestorer final : public WorldSystem {
   }
 };
 
-const bool registered = (World::RegisterSystemFactory(1000, [](World& w) {
+[[maybe_unused]] const bool registered = (World::RegisterSystemFactory(1000, [](World& w) {
                            w.AddSystem(std::make_unique<CameraShakeRestorer>());
                          }),
                          true);
@@ -57,7 +57,6 @@ float Noise(double x) {
 
 CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, float fadeIn, float fadeOut)
     : magnitude(magnitude_), roughness(roughness_), fadeInTime(fadeIn), fadeOutTime(fadeOut) {
-  (void)registered;
   // Far apart starting points, so that the axes do not move together.
   seed_ = {Random::Range(0.f, 1000.f), Random::Range(2000.f, 3000.f), Random::Range(4000.f, 5000.f)};
   fade_ = fadeInTime > 0 ? 0.f : 1.f;
