@@ -43,50 +43,47 @@ TEST_F(AnalyticsEvents, EveryEventOfTheCatalogue) {
   struct Case {
     std::function<void()> send;
     AnalyticsEvent event;
-    const char* logLine;  // null: the event writes none
+    std::string logLine;  // empty: the event writes none
   };
   const Case cases[] = {
       {[&] { play().EventLevelStart_AnalyticsFB("Lvl1_" + v); }, {"Story_LevelStart", "startScene", "abc_Lvl1_" + v},
-       nullptr},
-      {[&] { play().EventLevelEnd_AnalyticsFB("Lvl1_" + v); }, {"Story_LevelEnd", "winOrLoose", "abc_Lvl1_" + v}, nullptr},
+       "Analytics=>Start Level Called, for level Lvl1_" + v + "(abc_Lvl1_" + v + ")"},
+      {[&] { play().EventLevelEnd_AnalyticsFB("Lvl1_" + v); }, {"Story_LevelEnd", "winOrLoose", "abc_Lvl1_" + v},
+       "Analytics=>Story_Level End Called, for level Lvl1_" + v + "(abc_Lvl1_" + v + ")"},
       {[&] { play().EventGoToCheckPoint_AnalyticsFB("Lvl1"); }, {"CheckPoint", "checkPoint", "abc_Lvl1_" + v},
-       "Analytics=> Player has clicked on check point "},
+       "Analytics=> Player has clicked on check point abc_Lvl1_" + v},
       {[&] { play().EventDie_AnalyticsFB("Lvl1", "Zombie"); }, {"Dead", "dead", "abc_Lvl1_" + v + "_Zombie"},
-       "Analytics=>Player is dead : "},
-      {[&] { play().Event_DailyReward(); }, {"DailyReward", "dailyReward", "abc_v" + v + "_01/01/2026"}, nullptr},
+       "Analytics=>Player is dead : abc_Lvl1_" + v + "_Zombie"},
+      {[&] { play().Event_DailyReward(); }, {"DailyReward", "dailyReward", "abc_v" + v + "_01/01/2026"}, ""},
       {[&] { arrival().EventFirstOpen_AnalyticsFB(); }, {"PlayerFirstOpen", "playerFirstOpen", "abc_v" + v + "_01/01/2026"},
-       "Analytics=>Player first connection : "},
+       "Analytics=>Player first connection : abc_v" + v + "_01/01/2026"},
       {[&] { arrival().Event_PlayerFidelity(4); }, {"PlayerFidelity", "Fidelity", "abc_v" + v + "_4_01/01/2026"},
-       "Analytics=>Player's fidelity : "},
+       "Analytics=>Player's fidelity : abc_v" + v + "_4_01/01/2026"},
       {[&] { arrival().EventStepStory_AnalyticsFB("Loader", "New user-" + v, "start"); },
-       {"TutoStep", "tutorialSteps", "abc_Loader_New user-" + v + "_start"}, "Analytics=>StoryStep : "},
-      {[&] { arrival().EventStepStory_AnalyticsFB("Lvl1_" + v, "Zone A", ""); },
-       {"TutoStep", "tutorialSteps", "abc_Lvl1_" + v + "_Zone A_"}, "Analytics=>StoryStep : "},
+       {"TutoStep", "tutorialSteps", "abc_Loader_New user-" + v + "_start"},
+       "Analytics=>StoryStep : abc_Loader_New user-" + v + "_start"},
+      {[&] { arrival().EventStepStory_AnalyticsFB("Lvl1_" + v, "Zone A", ""); },  // a zone tracker's step
+       {"TutoStep", "tutorialSteps", "abc_Lvl1_" + v + "_Zone A_"}, "Analytics=>StoryStep : abc_Lvl1_" + v + "_Zone A_"},
       {[&] { shop().EventBuySave_AnalyticsFB(); }, {"BuySave", "buySave", "abc_Lvl1_" + v},
-       "Analytics=> Player has bought Save "},
+       "Analytics=> Player has bought Save abc_Lvl1_" + v},
       {[&] { shop().EventBuyBeacons_AnalyticsFB(); }, {"BuyBeacons", "buyBeacons", "abc_Lvl1_" + v},
-       "Analytics=> Player has bought beacons"},
+       "Analytics=> Player has bought beaconsabc_Lvl1_" + v},
       {[&] { shop().EventAdGetMore_AnalyticsFB(); }, {"AdGetMore", "adGetMore", "abc_Lvl1_" + v},
-       "Analytics=> Player has watching an ad to get more "},
+       "Analytics=> Player has watching an ad to get more abc_Lvl1_" + v},
       {[&] { shop().EventAdGetSouls_AnalyticsFB(); }, {"AdGetSouls", "adGetSouls", "abc_Lvl1_" + v},
-       "Analytics=> Player has watching an ad to get Souls "},
-      {[&] { shop().EventRateApp_AnalyticsFB(5); }, {"AppRating", "starsRating", "abc_5-star"}, nullptr},
-      {[&] { shop().EventNumbWardenUsed("Sentinel"); }, {"WardenSent", "warden_type", "Sentinel"}, "Event of "},
+       "Analytics=> Player has watching an ad to get Souls abc_Lvl1_" + v},
+      {[&] { shop().EventRateApp_AnalyticsFB(5); }, {"AppRating", "starsRating", "abc_5-star"}, ""},
+      {[&] { shop().EventNumbWardenUsed("Sentinel"); }, {"WardenSent", "warden_type", "Sentinel"}, "Event of Sentinel"},
   };
   std::vector<AnalyticsEvent> expected;
   for (const Case& c : cases) {
     Debug::StartCapture();
     c.send();
     expected.push_back(c.event);
-    std::string line = c.logLine ? std::string(c.logLine) + c.event.value : "";
-    if (c.event.name == "Story_LevelStart")
-      line = "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + c.event.value + ")";
-    if (c.event.name == "Story_LevelEnd")
-      line = "Analytics=>Story_Level End Called, for level Lvl1_" + v + "(" + c.event.value + ")";
-    std::vector<std::string> analyticsLines;
+    std::vector<std::string> lines;
     for (auto& l : t.LogLines())
-      if (l.rfind("lastConnectDate: ", 0) != 0) analyticsLines.push_back(l);
-    EXPECT_EQ(analyticsLines, line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line})
+      if (!l.starts_with("lastConnectDate: ")) lines.push_back(l);  // the stored date, written by the store
+    EXPECT_EQ(lines, c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine})
         << c.event.name;
   }
   EXPECT_EQ(Analytics::ReadLog(), expected);
