@@ -176,14 +176,34 @@ class WindowRun : public ::testing::Test {
   void SetUp() override { WriteProject(dir.path() / "assets"); }
 
   Finished Game(const std::string& size, const char* display, const std::string& shot) {
+    auto assets = (dir.path() / "assets").string();
+    std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
+                                                            {"WAYLAND_DISPLAY", nullptr},
+                                                            {"SDL_VIDEODRIVER", nullptr},
+                                                            {"NOCTEL_ASSETS", assets.c_str()},
+                                                            {"SDL_AUDIODRIVER", "dummy"}};
+#ifdef __SANITIZE_ADDRESS__
+    // The system's GL driver is unloaded when the window closes, and the memory it still held
+    // then reads as leaked from an unknown module, which no suppression can name. Loaded up
+    // front it stays, and what remains are the library leaks named in lsan-window.supp.
     std::string lsan = "suppressions=" + std::string(NOCTEL_TESTS_DIR) + "/lsan-window.supp";
     if (const char* old = std::getenv("LSAN_OPTIONS")) lsan = std::string(old) + ":" + lsan;
-    auto assets = (dir.path() / "assets").string();
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+    std::string preload;
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
+      for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "dri/swrast_dri.so"}) {
+        std::string path = std::string(dir) + "/" + lib;
+        if (access(path.c_str(), R_OK) == 0 && preload.find(lib) == std::string::npos)
+          preload += (preload.empty() ? "" : " ") + path;
+      }
+    env.push_back({"LSAN_OPTIONS", lsan.c_str()});
+    env.push_back({"ASAN_OPTIONS", asan.c_str()});
+    env.push_back({"LD_PRELOAD", preload.c_str()});
+#endif
     return RunProgram({NOCTEL_BINARY, "--size", size, "--frames", "10", "--profile", (dir.path() / "profile").string(),
-                "--screenshot", shot},
-               {{"DISPLAY", display}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
-                {"NOCTEL_ASSETS", assets.c_str()}, {"LSAN_OPTIONS", lsan.c_str()}, {"SDL_AUDIODRIVER", "dummy"}},
-               dir.path());
+                       "--screenshot", shot},
+                      env, dir.path());
   }
 
   TempFolder dir;

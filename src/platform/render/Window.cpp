@@ -46,6 +46,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
+  // With only an X display there is no Wayland to probe (the probe fails noisily and leaks).
+  if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     SDL_Quit();
