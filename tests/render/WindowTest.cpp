@@ -211,7 +211,8 @@ class WindowRun : public ::testing::Test {
 
 TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
   VirtualDisplay x;
-  if (x.display().empty()) GTEST_SKIP() << x.why();
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
   struct Case {
     std::string size;
     int w, h;
