@@ -9,7 +9,8 @@ const char* Usage() {
          "              [--script FILE] [--profile DIR] [--lang CODE] [--platform desktop|android|ios]\n"
          "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--size WxH] [--log FILE]\n"
          "              [--screenshot FILE]\n"
-         "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n";
+         "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n"
+         "       noctel tools grid SCENE\n";
 }
 
 namespace {

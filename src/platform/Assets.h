@@ -35,6 +35,9 @@ class Assets {
   }
   template <class T>
   static void ClearCache() { Cache<T>().clear(); }
+  // An asset made in code (tests, tools), found by name ahead of any file of that name.
+  template <class T>
+  static void Put(const std::string& name, std::shared_ptr<T> asset) { Cache<T>()[name] = std::move(asset); }
 
  private:
   template <class T>

@@ -83,9 +83,9 @@ void World::Step(double dt) {
   for (auto& s : systems_) s->OnInput();
   for (auto& s : systems_) s->OnPhysics(deltaTime_);
   RunStarts();
-  RunUpdates();
+  CallFrameCallback(&Component::Update);
   RunRoutines();
-  RunLateUpdates();
+  CallFrameCallback(&Component::LateUpdate);
   for (auto& s : systems_) s->OnRender();
   FlushDestroys();
   if (pendingLoad_) {
@@ -113,21 +113,14 @@ void World::RunStarts() {
   pendingStart_ = std::move(waiting);
 }
 
-void World::RunUpdates() {
+// Calls one frame callback on every started, enabled component of an active object, in
+// creation order. Components made during the pass wait for the next frame.
+void World::CallFrameCallback(void (Component::*callback)()) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enabled_ && !c->destroying_ && c->go_->activeInHierarchy_ && !c->go_->destroying_)
-      c->Update();
-  }
-}
-
-void World::RunLateUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->go_->activeInHierarchy_ && !c->go_->destroying_)
-      c->LateUpdate();
+      (c->*callback)();
   }
 }
 
@@ -438,7 +431,6 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
   for (GameObject* r : roots) ForSubtree(r, [](GameObject* o) { o->destroying_ = true; });
   for (GameObject* r : roots) DestroyNow(r);
   FlushDestroys();
-  pendingStart_.clear();
   Compact();
 
   auto scene = std::make_unique<Scene>();

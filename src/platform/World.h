@@ -116,9 +116,8 @@ class World {
 
  private:
   void RunStarts();
-  void RunUpdates();
+  void CallFrameCallback(void (Component::*callback)());
   void RunRoutines();
-  void RunLateUpdates();
   void FlushDestroys();
   void PerformLoad(int buildIndex, const std::string& name);
   void DestroyNow(GameObject* go);

@@ -202,9 +202,20 @@ TEST_F(ObjectModel, SurvivorsOutliveSceneLoads) {
   child->transform.SetParent(&keep->transform);
   DontDestroyOnLoad(keep);
   Ref<GameObject> local = GameObject::Find("local");
+  struct LoadTwo : Component {
+    Recorder* late = nullptr;
+    void Update() override {
+      SceneManager::LoadScene("Two");
+      late = GameObject::Find("keeperChild")->AddComponent<Recorder>();  // in the frame of the load
+    }
+  };
+  auto* loader = GameObject::Find("local")->AddComponent<LoadTwo>();
+  t.Step(1);  // Start of the loader
+  t.Step(1);  // its Update asks for the load, which happens at the end of this frame
+  ASSERT_NE(loader->late, nullptr);
+  Recorder* late = loader->late;
   t.Step(1);
-  SceneManager::LoadScene("Two");
-  t.Step(1);
+  EXPECT_TRUE(late->started()) << "a survivor's pending start is kept across the load";
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Two");
   EXPECT_FALSE(local);
   EXPECT_NE(GameObject::Find("keeper"), nullptr);

@@ -1,0 +1,153 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(AudioSource)
+
+namespace {
+// A clock summed from frame times counts as reaching a clip's length despite rounding.
+constexpr double kEndEpsilon = 1e-9;
+constexpr float kResend = 1e-4f;
+
+float Unit(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+}  // namespace
+
+AudioSystem* AudioSource::system() const {
+  World* w = gameObject().world();
+  return w ? w->GetSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSource::SetVolume(float v) { volume_ = Unit(v); }
+
+void AudioSource::Awake() {
+  volume_ = Unit(volume_);  // a scene file may hold any number
+  registeredWith_ = system();
+  if (registeredWith_) registeredWith_->Register(this);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { StopAll(); }
+
+void AudioSource::OnDestroy() {
+  StopAll();
+  if (registeredWith_) registeredWith_->Unregister(this);
+  registeredWith_ = nullptr;
+}
+
+float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listener, float& pan) const {
+  float gain = volume_ * v.volumeScale;
+  pan = 0;
+  if (spatial && listener) {
+    SpatialMix m = Spatialize(transform().position().xy(), *listener, minDistance, maxDistance);
+    gain *= m.gain;
+    pan = m.pan;
+  }
+  return gain;
+}
+
+AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot,
+                                      float volumeScale) {
+  Voice v;
+  v.clip = std::move(c);
+  v.loop = looping;
+  v.volumeScale = Unit(volumeScale);
+  World* w = gameObject().world();
+  v.startFrame = w ? w->frameCount() : 0;
+  AudioSystem* sys = system();
+  if (!sys) return v;
+  float pan = 0;
+  float gain = GainAndPan(v, sys->ListenerPosition(), pan);
+  PlayRequest q{v.clip, looping, oneShot, gain, pan, gameObject().name};
+  v.id = sys->mixer().Play(q);
+  v.sentGain = gain;
+  v.sentPan = pan;
+  return v;
+}
+
+bool AudioSource::CanPlay() const { return isActiveAndEnabled() && !gameObject().destroying(); }
+
+void AudioSource::Play() {
+  auto c = clip.get();
+  if (!c || !CanPlay()) return;
+  if (main_) {
+    if (AudioSystem* sys = system()) sys->mixer().Stop(main_->id);
+    main_.reset();
+  }
+  main_ = Start(c, loop, false, 1);
+}
+
+void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale) {
+  PlayOneShot(std::shared_ptr<const AudioClip>(oneShot.get()), volumeScale);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+  if (!oneShot || !CanPlay()) return;
+  oneShots_.push_back(Start(std::move(oneShot), false, true, volumeScale));
+}
+
+void AudioSource::Stop() { StopAll(); }
+
+void AudioSource::StopAll() {
+  AudioSystem* sys = system();
+  if (sys) {
+    if (main_) sys->mixer().Stop(main_->id);
+    for (auto& v : oneShots_) sys->mixer().Stop(v.id);
+  }
+  main_.reset();
+  oneShots_.clear();
+}
+
+float AudioSource::time() const {
+  if (!main_) return 0;
+  double len = main_->clip->lengthSeconds();
+  double t = main_->elapsed;
+  if (main_->loop && len > 0) t = std::fmod(t, len);
+  return static_cast<float>(t);
+}
+
+void AudioSource::Advance(double dt, uint64_t frame, AudioMixer& mixer) {
+  auto over = [&](Voice& v) {
+    if (frame <= v.startFrame) return false;  // a clip started this frame starts counting next frame
+    v.elapsed += dt;
+    return !v.loop && v.elapsed + kEndEpsilon >= v.clip->lengthSeconds();
+  };
+  if (main_ && over(*main_)) {
+    mixer.End(main_->id);
+    main_.reset();
+  }
+  for (auto it = oneShots_.begin(); it != oneShots_.end();) {
+    if (over(*it)) {
+      mixer.End(it->id);
+      it = oneShots_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void AudioSource::Mix(const std::optional<Vec2>& listener, AudioMixer& mixer) {
+  auto send = [&](Voice& v) {
+    float pan = 0;
+    float gain = GainAndPan(v, listener, pan);
+    if (std::fabs(gain - v.sentGain) > kResend) {
+      mixer.SetVolume(v.id, gain);
+      v.sentGain = gain;
+    }
+    if (std::fabs(pan - v.sentPan) > kResend) {
+      mixer.SetPan(v.id, pan);
+      v.sentPan = pan;
+    }
+  };
+  if (main_) send(*main_);
+  for (auto& v : oneShots_) send(v);
+}
+
+}  // namespace noctel

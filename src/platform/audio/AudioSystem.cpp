@@ -1,0 +1,105 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+
+namespace noctel {
+
+namespace {
+
+bool g_headless = true;
+
+// Sound belongs with the engine's own subsystems, ahead of the game's late ones.
+constexpr int kAudioSystemOrder = 200;
+
+[[maybe_unused]] const bool registered = (World::RegisterSystemFactory(kAudioSystemOrder, [](World& w) {
+                           w.AddSystem(std::make_unique<AudioSystem>(w));
+                         }),
+                         true);
+
+}  // namespace
+
+SpatialMix Spatialize(Vec2 source, Vec2 listener, float minDistance, float maxDistance) {
+  Vec2 d = source - listener;
+  float dist = d.magnitude();
+  float near = std::max(minDistance, 0.f);
+  SpatialMix m;
+  if (dist <= near) m.gain = 1;
+  else if (dist >= maxDistance) m.gain = 0;
+  else m.gain = 1 - (dist - near) / (maxDistance - near);
+  float reach = std::max(dist, near);
+  m.pan = reach > 1e-6f ? std::clamp(d.x / reach, -1.f, 1.f) : 0.f;
+  return m;
+}
+
+void AudioSystem::UseHeadless(bool headless) { g_headless = headless; }
+bool AudioSystem::headlessRequested() { return g_headless; }
+
+AudioSystem::AudioSystem(World& world) : world_(world) {
+  if (!g_headless) mixer_ = OpenSdlMixer();
+  if (!mixer_) {
+    auto rec = std::make_unique<HeadlessMixer>([w = &world_] { return w->frameCount(); });
+    recorder_ = rec.get();
+    mixer_ = std::move(rec);
+  }
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::Register(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase_if(sources_, [source](const Ref<AudioSource>& s) { return !s || s.get() == source; });
+}
+
+std::optional<Vec2> AudioSystem::ListenerPosition() {
+  GameObject* cam = camera_.get();
+  if (!cam || cam->destroying() || !cam->activeInHierarchy() || cam->tag != "MainCamera") {
+    camera_ = nullptr;
+    for (auto& o : world_.objects())
+      if (o && !o->destroying() && o->activeInHierarchy() && o->tag == "MainCamera") {
+        camera_ = o.get();
+        break;
+      }
+    cam = camera_.get();
+  }
+  if (!cam) return std::nullopt;
+  return cam->transform.position().xy();
+}
+
+void AudioSystem::OnInput() {
+  if (paused_) return;
+  // Sound runs at its own speed, whatever the time scale.
+  double dt = world_.unscaledDeltaTime();
+  uint64_t frame = world_.frameCount();
+  auto sources = sources_;  // an ending clip may not change the list, but be safe
+  for (auto& s : sources)
+    if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_);
+}
+
+void AudioSystem::OnRender() {
+  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  std::optional<Vec2> listener;
+  bool looked = false;
+  for (auto& s : sources_) {
+    AudioSource* src = s.get();
+    if (!src || (!src->main_ && src->oneShots_.empty())) continue;
+    if (!looked) {
+      listener = ListenerPosition();
+      looked = true;
+    }
+    src->Mix(listener, *mixer_);
+  }
+}
+
+void AudioSystem::OnApplicationPause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  mixer_->Pause(paused);
+}
+
+}  // namespace noctel
