@@ -281,7 +281,7 @@ std::optional<float> Number(const std::string& s) {
   return v;
 }
 
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
   World::RegisterSystemFactory(0, [](World& w) { w.AddSystem(std::make_unique<InputSystem>(w)); });
   ScriptActions::Register("swipe", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& d = a.args.at(0);

@@ -333,7 +333,7 @@ std::optional<std::string> RenderSystem::SaveScreenshot(const std::string& pngPa
 }
 
 namespace {
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
   World::RegisterSystemFactory(100, [](World& w) { w.AddSystem(std::make_unique<RenderSystem>()); });
   ScriptActions::Register("screenshot", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
     auto* rs = w.GetSystem<RenderSystem>();

@@ -18,7 +18,7 @@ Color Button::currentTint() const {
 }
 
 namespace {
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
   ScriptActions::Register("tap", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& name = a.args.at(0);
     GameObject* go = GameObject::Find(name);

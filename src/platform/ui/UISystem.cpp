@@ -103,7 +103,7 @@ void UISystem::CollectDebug(DrawList& frame) {
 }
 
 namespace {
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
   // After the render system, whose frames it adds to.
   World::RegisterSystemFactory(110, [](World& w) {
     auto* ui = w.AddSystem(std::make_unique<UISystem>());
