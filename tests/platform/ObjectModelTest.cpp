@@ -202,18 +202,19 @@ TEST_F(ObjectModel, SurvivorsOutliveSceneLoads) {
   child->transform.SetParent(&keep->transform);
   DontDestroyOnLoad(keep);
   Ref<GameObject> local = GameObject::Find("local");
+  // Kept outside the loader, which the load destroys.
+  static Recorder* late;
+  late = nullptr;
   struct LoadTwo : Component {
-    Recorder* late = nullptr;
     void Update() override {
       SceneManager::LoadScene("Two");
       late = GameObject::Find("keeperChild")->AddComponent<Recorder>();  // in the frame of the load
     }
   };
-  auto* loader = GameObject::Find("local")->AddComponent<LoadTwo>();
+  GameObject::Find("local")->AddComponent<LoadTwo>();
   t.Step(1);  // Start of the loader
   t.Step(1);  // its Update asks for the load, which happens at the end of this frame
-  ASSERT_NE(loader->late, nullptr);
-  Recorder* late = loader->late;
+  ASSERT_NE(late, nullptr);
   t.Step(1);
   EXPECT_TRUE(late->started()) << "a survivor's pending start is kept across the load";
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Two");
