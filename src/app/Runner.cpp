@@ -1,9 +1,12 @@
 #include "app/Runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Application.h"
 #include "platform/DateTime.h"
@@ -14,6 +17,9 @@
 #include "platform/Random.h"
 #include "platform/SceneFile.h"
 #include "platform/ScriptActions.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 
 namespace noctel {
 
@@ -64,6 +70,50 @@ void RunAction(World& world, const ScriptAction& a) {
   if (auto why = (*h)(world, a)) std::cerr << "noctel: script line " << a.line << ": " << *why << "\n";
 }
 
+// Reads and parses the script of the options (none: an empty one); false once the reason is
+// printed.
+bool ReadScript(const RunOptions& o, ParsedScript& script) {
+  if (o.script.empty()) return true;
+  std::ifstream in(o.script, std::ios::binary);
+  if (!in) {
+    std::cerr << "noctel: cannot read the script " << o.script << "\n";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string error;
+  auto parsed = ParseScript(ss.str(), error);
+  if (!parsed) {
+    std::cerr << "noctel: " << o.script << ": " << error << "\n";
+    return false;
+  }
+  script = std::move(*parsed);
+  return true;
+}
+
+// Carries out the script's actions as game time reaches them.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(const ParsedScript& s) : script_(s) {}
+  void RunDue(World& world, double t) {
+    while (next_ < script_.actions.size() && script_.actions[next_].time <= t + 1e-9 && !world.quitRequested)
+      RunAction(world, script_.actions[next_++]);
+  }
+  bool quits() const {
+    for (auto& a : script_.actions)
+      if (a.verb == "quit") return true;
+    return false;
+  }
+
+ private:
+  const ParsedScript& script_;
+  size_t next_ = 0;
+};
+
+void Finish(World& world, const RunOptions& o) {
+  if (!o.screenshot.empty()) RunAction(world, ScriptAction{0, "screenshot", {o.screenshot}, 0});
+}
+
 }  // namespace
 
 std::optional<std::string> SetUpServices(const RunOptions& o) {
@@ -99,61 +149,116 @@ std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
 int RunHeadless(const RunOptions& o) {
   RegisterCoreActions();
   ParsedScript script;
-  if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "noctel: cannot read the script " << o.script << "\n";
-      return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    auto parsed = ParseScript(ss.str(), error);
-    if (!parsed) {
-      std::cerr << "noctel: " << o.script << ": " << error << "\n";
-      return 2;
-    }
-    script = std::move(*parsed);
-  }
+  if (!ReadScript(o, script)) return 2;
   if (auto why = SetUpServices(o)) {
     std::cerr << "noctel: " << *why << "\n";
     return 1;
   }
-  World world;
-  if (auto why = LoadStartScene(world, o)) {
+  Screen::SetSize(o.width, o.height);
+  int code = 0;
+  {
+    World world;
+    if (auto why = LoadStartScene(world, o)) {
+      std::cerr << "noctel: " << *why << "\n";
+      code = 1;
+    } else {
+      ScriptPlayer player(script);
+      long frames = 0;
+      if (o.frames) frames = *o.frames;
+      else if (o.seconds) frames = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
+      else frames = static_cast<long>(std::ceil((player.quits() ? 3600.0 : 10.0) / o.dt - 1e-9));
+      for (long k = 0; k < frames && !world.quitRequested; ++k) {
+        player.RunDue(world, static_cast<double>(k) * o.dt);
+        if (world.quitRequested) break;
+        world.Step(o.dt);
+      }
+      player.RunDue(world, static_cast<double>(frames) * o.dt);
+      Finish(world, o);
+    }
+  }
+  PlayerPrefs::Close();
+  Debug::CloseFile();
+  return code;
+}
+
+namespace {
+
+// The longest frame time a frame is given: after a stall the game steps on instead of leaping.
+constexpr double kMaxFrameTime = 0.1;
+
+int RunWindowed(const RunOptions& o, Window& window) {
+  RegisterCoreActions();
+  ParsedScript script;
+  if (!ReadScript(o, script)) return 2;
+  if (auto why = SetUpServices(o)) {
     std::cerr << "noctel: " << *why << "\n";
     return 1;
   }
-  bool scriptQuits = false;
-  for (auto& a : script.actions) scriptQuits = scriptQuits || a.verb == "quit";
-  long frames = 0;
-  if (o.frames) frames = *o.frames;
-  else if (o.seconds) frames = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
-  else frames = static_cast<long>(std::ceil((scriptQuits ? 3600.0 : 10.0) / o.dt - 1e-9));
-
-  size_t next = 0;
-  auto runDue = [&](double t) {
-    while (next < script.actions.size() && script.actions[next].time <= t + 1e-9 && !world.quitRequested)
-      RunAction(world, script.actions[next++]);
-  };
-  for (long k = 0; k < frames && !world.quitRequested; ++k) {
-    runDue(static_cast<double>(k) * o.dt);
-    if (world.quitRequested) break;
-    world.Step(o.dt);
+  int code = 0;
+  {
+    World world;
+    RenderSystem* render = world.GetSystem<RenderSystem>();
+    if (render) render->SetOutput(window.output());
+    if (auto why = LoadStartScene(world, o)) {
+      std::cerr << "noctel: " << *why << "\n";
+      code = 1;
+    } else {
+      std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "
+                << window.rendererName() << (window.vsync() ? " with vsync" : "") << "\n";
+      ScriptPlayer player(script);
+      using Clock = std::chrono::steady_clock;
+      const double target = 1.0 / std::max(1, window.refreshRate());
+      auto last = Clock::now();
+      double gameTime = 0;
+      long frames = 0;
+      bool ended = false;
+      while (!world.quitRequested) {
+        window.PumpEvents(world);
+        if (window.closeRequested()) {
+          ended = true;
+          break;
+        }
+        if (window.paused()) {
+          if (window.TakeExposed() && render) window.output()->Present(render->lastFrame());
+          window.WaitForEvent(100);
+          last = Clock::now();  // time spent paused is no frame's time
+          continue;
+        }
+        auto now = Clock::now();
+        double dt = frames == 0 ? target : std::chrono::duration<double>(now - last).count();
+        last = now;
+        dt = std::clamp(dt, 1e-4, kMaxFrameTime);
+        player.RunDue(world, gameTime);
+        if (world.quitRequested) break;
+        world.Step(dt);
+        gameTime += dt;
+        ++frames;
+        if ((o.frames && frames >= *o.frames) || (o.seconds && gameTime + 1e-9 >= *o.seconds)) break;
+        if (!window.vsync()) std::this_thread::sleep_until(last + std::chrono::duration<double>(target));
+      }
+      if (!ended) player.RunDue(world, gameTime);
+      Finish(world, o);
+      if (render) render->SetOutput(nullptr);
+    }
   }
-  runDue(static_cast<double>(frames) * o.dt);
-  if (!o.screenshot.empty()) RunAction(world, ScriptAction{0, "screenshot", {o.screenshot}, 0});
   PlayerPrefs::Close();
   Debug::CloseFile();
-  return 0;
+  return code;
 }
 
+}  // namespace
+
 int RunGame(const RunOptions& o) {
-  if (!o.headless)
-    std::cerr << "noctel: this build has no window yet; running headless\n";
-  RunOptions h = o;
-  h.headless = true;
-  return RunHeadless(h);
+  if (o.headless) return RunHeadless(o);
+  std::string why;
+  auto window = Window::Open(o.width, o.height, "Noctel", why);
+  if (!window) {
+    std::cerr << "noctel: no display to open a window on (" << why << "); running headless\n";
+    RunOptions h = o;
+    h.headless = true;
+    return RunHeadless(h);
+  }
+  return RunWindowed(o, *window);
 }
 
 }  // namespace noctel

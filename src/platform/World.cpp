@@ -51,10 +51,11 @@ World::World() {
 World::~World() {
   FlushDestroys();  // destroys already asked for, before their objects go with the rest
   // Objects first, so that components can still reach the subsystems while they go.
+  // A root destroyed outside a frame is already waiting: listing it twice would free it twice.
+  for (auto& o : objects_)
+    if (o && !o->transform.parent() && !o->destroying_) pendingDestroy_.push_back(o.get());
   for (auto& o : objects_)
     if (o && !o->transform.parent()) o->destroying_ = true;
-  for (auto& o : objects_)
-    if (o && !o->transform.parent()) pendingDestroy_.push_back(o.get());
   FlushDestroys();
   objects_.clear();
   components_.clear();

@@ -202,15 +202,16 @@ TEST_F(ObjectModel, SurvivorsOutliveSceneLoads) {
   child->transform.SetParent(&keep->transform);
   DontDestroyOnLoad(keep);
   Ref<GameObject> local = GameObject::Find("local");
-  Recorder* late = nullptr;  // kept out here: the loader goes with its scene
+  // Kept outside the loader, which the load destroys.
+  static Recorder* late;
+  late = nullptr;
   struct LoadTwo : Component {
-    Recorder** late = nullptr;
     void Update() override {
       SceneManager::LoadScene("Two");
-      *late = GameObject::Find("keeperChild")->AddComponent<Recorder>();  // in the frame of the load
+      late = GameObject::Find("keeperChild")->AddComponent<Recorder>();  // in the frame of the load
     }
   };
-  GameObject::Find("local")->AddComponent<LoadTwo>()->late = &late;
+  GameObject::Find("local")->AddComponent<LoadTwo>();
   t.Step(1);  // Start of the loader
   t.Step(1);  // its Update asks for the load, which happens at the end of this frame
   ASSERT_NE(late, nullptr);

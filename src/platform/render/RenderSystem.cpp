@@ -1,0 +1,347 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/ScriptActions.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Font.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SdlCanvas.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace noctel {
+
+namespace {
+
+bool g_debugView = false;
+
+std::vector<DebugDraw::Source>& Sources() {
+  static std::vector<DebugDraw::Source> s;
+  return s;
+}
+
+RenderSystem* CurrentRenderSystem() {
+  World* w = World::current();
+  return w ? w->GetSystem<RenderSystem>() : nullptr;
+}
+
+double Now() {
+  World* w = World::current();
+  return w ? w->time() : 0;
+}
+
+Vec2 Rotate(Vec2 p, float degrees) {
+  if (degrees == 0) return p;
+  float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+// World to screen through the main camera, or a camera at the origin when the scene has none.
+struct View {
+  Vec2 position;
+  float rotation = 0;
+  float unitsPerPixel = 0.01f;
+  int width = 1, height = 1;
+
+  static View Of(const Camera* cam) {
+    View v;
+    v.width = Screen::width();
+    v.height = Screen::height();
+    float size = cam ? cam->orthographicSize : 5.f;
+    v.unitsPerPixel = 2 * size / static_cast<float>(v.height);
+    if (cam) {
+      v.position = cam->transform().position().xy();
+      v.rotation = cam->transform().rotation();
+    }
+    return v;
+  }
+  Vec2 ToScreen(Vec2 world) const {
+    Vec2 local = Rotate(world - position, -rotation);
+    return {local.x / unitsPerPixel + width * 0.5f, local.y / unitsPerPixel + height * 0.5f};
+  }
+  bool Visible(const Vec2* pts, size_t n, float margin) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+      x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+      y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    }
+    return x1 >= -margin && y1 >= -margin && x0 <= width + margin && y0 <= height + margin;
+  }
+};
+
+// A soft white disc, transparent at its rim: the shape of every light's glow.
+std::shared_ptr<const Sprite> GlowSprite() {
+  static std::shared_ptr<const Sprite> glow = [] {
+    constexpr int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        float r = std::sqrt(dx * dx + dy * dy);
+        float a = r >= 1 ? 0 : (1 - r) * (1 - r);
+        uint8_t* p = &px[static_cast<size_t>(y * n + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<uint8_t>(std::lround(a * 255));
+      }
+    return Sprite::FromPixels("glow", n, n, std::move(px));
+  }();
+  return glow;
+}
+
+struct Item {
+  int order;
+  float z;
+  size_t seq;
+  std::vector<DrawCommand> commands;
+};
+
+void AddSprite(std::vector<Item>& items, SpriteRenderer& r, const View& view, double time) {
+  auto sprite = r.sprite.get();
+  if (!sprite) return;
+  Transform& t = r.transform();
+  Vec3 pos = t.position();
+  Vec2 size = r.size();
+  float rot = t.rotation();
+  const Material& m = r.material;
+  float opacity = m.Opacity();
+  Color color = r.color;
+  color.a *= opacity;
+  float outlineAlpha = Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
+  if (color.a <= 0 && outlineAlpha <= 0) return;
+
+  auto toScreen = [&](Vec2 local) { return view.ToScreen(pos.xy() + Rotate(local, rot)); };
+  Vec2 half = size * 0.5f;
+  Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}), toScreen({half.x, half.y}),
+                     toScreen({-half.x, half.y})};
+  float outlinePx = 0;
+  if (outlineAlpha > 0) {
+    float spritePx = std::max(0.f, m.GetFloat("_OutlineWidth"));
+    outlinePx = std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(t.lossyScale().y) / view.unitsPerPixel);
+  }
+  if (!view.Visible(corners, 4, outlinePx + 2)) return;
+
+  float u0 = r.flipX ? 1.f : 0.f, u1 = 1 - u0;
+  float vTop = r.flipY ? 1.f : 0.f, vBottom = 1 - vTop;
+  Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+
+  Item item{r.sortingOrder, pos.z, 0, {}};
+  DrawList scratch;
+  if (outlineAlpha > 0) {
+    Color oc = m.GetColor("_OutlineColor");
+    oc.a *= outlineAlpha;
+    static const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
+                                 {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    for (const Vec2& d : dirs) {
+      Vec2 shifted[4];
+      for (int i = 0; i < 4; ++i) shifted[i] = corners[i] + d * outlinePx;
+      scratch.Quad(sprite, shifted, uvs, oc, r.name()).silhouette = true;
+    }
+  }
+  float wave = Mathf::Clamp01(m.GetFloat("_RoundWaveStrength"));
+  if (color.a > 0 && wave <= 0) {
+    scratch.Quad(sprite, corners, uvs, color, r.name());
+  } else if (color.a > 0) {
+    // Rings running outward through the picture: the texture is sampled off its place along
+    // the radius, as a heat-haze shader would.
+    constexpr int n = 16;
+    DrawCommand c;
+    c.sprite = sprite;
+    c.source = r.name();
+    float phase = static_cast<float>(time) * m.GetFloat("_RoundWaveSpeed");
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        float fx = static_cast<float>(i) / n, fy = static_cast<float>(j) / n;  // 0..1 from lower-left
+        Vec2 local{-half.x + size.x * fx, -half.y + size.y * fy};
+        Vec2 d{fx - 0.5f, fy - 0.5f};
+        float radius = d.magnitude() * 2;
+        Vec2 shift = radius > 1e-4f ? d / (radius * 0.5f) * (wave * 0.03f * std::sin(2 * Mathf::PI * (3 * radius - phase)))
+                                    : Vec2{};
+        float u = Mathf::Clamp01(fx + shift.x), v = Mathf::Clamp01(fy + shift.y);
+        Vec2 uv{u0 + (u1 - u0) * u, vBottom + (vTop - vBottom) * v};
+        c.vertices.push_back({toScreen(local), color, uv});
+      }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        int k = j * (n + 1) + i;
+        c.indices.insert(c.indices.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
+      }
+    scratch.commands.push_back(std::move(c));
+  }
+  item.commands = std::move(scratch.commands);
+  items.push_back(std::move(item));
+}
+
+void AddTrail(std::vector<Item>& items, TrailRenderer& tr, const View& view, double now) {
+  std::vector<TrailRenderer::Point> pts = tr.points();
+  Vec3 head = tr.transform().position();
+  if (tr.emitting && (pts.empty() || Vec3::Distance(pts.back().position, head) > 1e-5f)) pts.push_back({head, now});
+  if (pts.size() < 2 || tr.time <= 0) return;
+  DrawCommand c;
+  c.source = tr.name();
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Vec2 p = view.ToScreen(pts[i].position.xy());
+    Vec2 prev = view.ToScreen(pts[i > 0 ? i - 1 : i].position.xy());
+    Vec2 next = view.ToScreen(pts[i + 1 < pts.size() ? i + 1 : i].position.xy());
+    Vec2 dir = (next - prev).normalized();
+    float age = Mathf::Clamp01(static_cast<float>((now - pts[i].time) / tr.time));
+    float width = Mathf::Lerp(tr.startWidth, tr.endWidth, age) / view.unitsPerPixel;
+    Color col{Mathf::Lerp(tr.startColor.r, tr.endColor.r, age), Mathf::Lerp(tr.startColor.g, tr.endColor.g, age),
+              Mathf::Lerp(tr.startColor.b, tr.endColor.b, age), Mathf::Lerp(tr.startColor.a, tr.endColor.a, age)};
+    Vec2 n = Vec2{-dir.y, dir.x} * (width * 0.5f);
+    c.vertices.push_back({p + n, col, {0, 0}});
+    c.vertices.push_back({p - n, col, {0, 0}});
+  }
+  for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+    int k = i * 2;
+    c.indices.insert(c.indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+  }
+  Item item{tr.sortingOrder, head.z, 0, {}};
+  item.commands.push_back(std::move(c));
+  items.push_back(std::move(item));
+}
+
+void AddLight(DrawList& out, Light2D& l, const View& view) {
+  if (l.intensity <= 0 || l.radius <= 0) return;
+  Vec2 c = view.ToScreen(l.transform().position().xy());
+  float r = l.radius / view.unitsPerPixel;
+  Vec2 corners[4] = {c + Vec2{-r, -r}, c + Vec2{r, -r}, c + Vec2{r, r}, c + Vec2{-r, r}};
+  if (!view.Visible(corners, 4, 0)) return;
+  Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  int passes = std::max(1, static_cast<int>(std::ceil(std::min(l.intensity, 4.f))));
+  Color col = l.color;
+  col.a = l.color.a * std::min(l.intensity, 4.f) / static_cast<float>(passes);
+  for (int i = 0; i < passes; ++i) out.Quad(GlowSprite(), corners, uvs, col, l.name()).blend = BlendMode::Additive;
+}
+
+}  // namespace
+
+// ---- the debug view ----
+
+bool DebugDraw::enabled() { return g_debugView; }
+void DebugDraw::SetEnabled(bool on) { g_debugView = on; }
+void DebugDraw::AddSource(Source source) { Sources().push_back(std::move(source)); }
+
+void DebugDraw::Line(Vec2 a, Vec2 b, Color color, float seconds) {
+  if (!g_debugView) return;
+  if (auto* rs = CurrentRenderSystem()) rs->AddDebugShape({false, a, b, 0, color, Now() + seconds});
+}
+
+void DebugDraw::Circle(Vec2 centre, float radius, Color color, float seconds) {
+  if (!g_debugView) return;
+  if (auto* rs = CurrentRenderSystem()) rs->AddDebugShape({true, centre, centre, radius, color, Now() + seconds});
+}
+
+void DebugDraw::Rect(Vec2 centre, Vec2 size, float angleDegrees, Color color, float seconds) {
+  Vec2 h = size * 0.5f;
+  Vec2 c[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (auto& p : c) p = centre + Rotate(p, angleDegrees);
+  for (int i = 0; i < 4; ++i) Line(c[i], c[(i + 1) % 4], color, seconds);
+}
+
+void DebugDraw::Cross(Vec2 at, float size, Color color, float seconds) {
+  float h = size * 0.5f;
+  Line(at + Vec2{-h, -h}, at + Vec2{h, h}, color, seconds);
+  Line(at + Vec2{-h, h}, at + Vec2{h, -h}, color, seconds);
+}
+
+void RenderSystem::AddDebugShape(DebugShape s) { debug_.push_back(s); }
+
+// ---- the frame ----
+
+void RenderSystem::OnInput() {
+  // Shapes of the frame before stay until now, so that a screenshot between frames shows them.
+  double now = Now();
+  std::erase_if(debug_, [&](const DebugShape& s) { return s.until < now + 1e-9; });
+}
+
+void RenderSystem::OnRender() {
+  if (Input::GetKeyDown(KeyCode::F3)) DebugDraw::SetEnabled(!DebugDraw::enabled());
+  double now = Now();
+  for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
+    if (t->enabled()) t->Sample(now);
+  if (DebugDraw::enabled())
+    if (World* w = World::current())
+      for (auto& s : Sources()) s(*w);
+  last_ = BuildFrame();
+  ++framesRendered_;
+  if (output_) output_->Present(last_);
+}
+
+DrawList RenderSystem::BuildFrame() {
+  DrawList out;
+  out.width = Screen::width();
+  out.height = Screen::height();
+  Camera* cam = Camera::main();
+  if (cam) out.background = cam->backgroundColor;
+  View view = View::Of(cam);
+  double now = Now();
+
+  std::vector<Item> items;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+    if (r->enabled()) AddSprite(items, *r, view, now);
+  for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
+    if (t->enabled()) AddTrail(items, *t, view, now);
+  for (size_t i = 0; i < items.size(); ++i) items[i].seq = i;
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.z > b.z;
+  });
+  for (auto& it : items)
+    for (auto& c : it.commands) out.commands.push_back(std::move(c));
+  for (Light2D* l : FindObjectsOfType<Light2D>())
+    if (l->enabled()) AddLight(out, *l, view);
+  for (auto* c : contributors_) c->CollectDraw(out);
+
+  if (DebugDraw::enabled()) {
+    float upp = view.unitsPerPixel;
+    for (const auto& s : debug_) {
+      if (s.circle) out.Circle(view.ToScreen(s.a), s.radius / upp, 1.5f, s.color, "debug");
+      else out.Line(view.ToScreen(s.a), view.ToScreen(s.b), 1.5f, s.color, "debug");
+    }
+    for (Light2D* l : FindObjectsOfType<Light2D>())
+      if (l->enabled()) out.Circle(view.ToScreen(l->transform().position().xy()), l->radius / upp, 1, DebugDraw::kRadius, "debug");
+    for (const Touch& t : Input::touches()) {
+      out.Line(t.position + Vec2{-12, 0}, t.position + Vec2{12, 0}, 2, DebugDraw::kTrigger, "debug");
+      out.Line(t.position + Vec2{0, -12}, t.position + Vec2{0, 12}, 2, DebugDraw::kTrigger, "debug");
+    }
+    for (auto* c : contributors_) c->CollectDebug(out);
+    TextRun label;
+    label.fontFile = Font::Find("DejaVuSans").string();
+    label.pixelSize = 14;
+    label.text = "debug view (F3)";
+    label.color = {1, 1, 0.4f, 1};
+    label.min = {6, 0};
+    label.max = {static_cast<float>(out.width), static_cast<float>(out.height) - 4};
+    if (!label.fontFile.empty()) out.Text(std::move(label), "debug");
+  }
+  return out;
+}
+
+std::optional<std::string> RenderSystem::SaveScreenshot(const std::string& pngPath) {
+  DrawList frame = BuildFrame();
+  if (output_) return output_->Capture(frame, pngPath);
+  std::string error;
+  auto offscreen = MakeOffscreenOutput(frame.width, frame.height, error);
+  if (!offscreen) return error;
+  return offscreen->Capture(frame, pngPath);
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+  World::RegisterSystemFactory(100, [](World& w) { w.AddSystem(std::make_unique<RenderSystem>()); });
+  ScriptActions::Register("screenshot", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
+    auto* rs = w.GetSystem<RenderSystem>();
+    if (!rs) return std::string("no renderer in this world");
+    return rs->SaveScreenshot(a.args.at(0));
+  });
+  return true;
+}();
+}  // namespace
+
+}  // namespace noctel

@@ -1,0 +1,68 @@
+#pragma once
+// The render step of each frame: samples trails, builds the frame's draw list from the main
+// camera, sprites, trails, lights, the UI and the debug view, and hands it to the attached output
+// (the window). With no output attached the list is still built and kept: the headless twin
+// that tests read. Screenshots draw the current state into the output, or into an offscreen
+// picture when there is none, and write a PNG.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+#include "platform/render/DrawList.h"
+
+namespace noctel {
+
+// Where frames go: the window, or an offscreen picture.
+class RenderOutput {
+ public:
+  virtual ~RenderOutput() = default;
+  // Draws a frame and shows it.
+  virtual void Present(const DrawList& frame) = 0;
+  // Draws a frame and writes it as a PNG; the reason when it cannot.
+  virtual std::optional<std::string> Capture(const DrawList& frame, const std::string& pngPath) = 0;
+};
+
+// Adds its layer to every frame (the UI draws over the scene this way).
+class RenderContributor {
+ public:
+  virtual ~RenderContributor() = default;
+  virtual void CollectDraw(DrawList& frame) = 0;
+  // Shapes for the debug view, in screen pixels.
+  virtual void CollectDebug(DrawList& /*frame*/) {}
+};
+
+class RenderSystem : public WorldSystem {
+ public:
+  void OnInput() override;
+  void OnRender() override;
+
+  void SetOutput(RenderOutput* output) { output_ = output; }
+  RenderOutput* output() const { return output_; }
+  void AddContributor(RenderContributor* c) { contributors_.push_back(c); }
+
+  // What the screen shows now.
+  DrawList BuildFrame();
+  const DrawList& lastFrame() const { return last_; }
+  uint64_t framesRendered() const { return framesRendered_; }
+  std::optional<std::string> SaveScreenshot(const std::string& pngPath);
+
+  struct DebugShape {
+    bool circle = false;
+    Vec2 a, b;
+    float radius = 0;
+    Color color;
+    double until = 0;
+  };
+  void AddDebugShape(DebugShape s);
+
+ private:
+  RenderOutput* output_ = nullptr;
+  std::vector<RenderContributor*> contributors_;
+  DrawList last_;
+  uint64_t framesRendered_ = 0;
+  std::vector<DebugShape> debug_;
+};
+
+}  // namespace noctel

@@ -1,0 +1,58 @@
+#pragma once
+// The game's window: portrait by default, resizable, drawn by SDL's renderer (accelerated with
+// vertical sync when the display offers it, else software). It turns SDL's events into the
+// engine's: touches and the mouse (as touch 0) and keys into Input, size changes into Screen,
+// losing focus or being minimised into the application's pause, and resuming into its end.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderSystem.h"
+
+struct SDL_Window;
+
+namespace noctel {
+
+class SdlCanvas;
+class World;
+
+class Window {
+ public:
+  // Null with the reason when there is no display to open a window on.
+  static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles every waiting event; the world hears pauses and resumes at once.
+  void PumpEvents(World& world);
+  // Sleeps until an event arrives or the time passes.
+  void WaitForEvent(int milliseconds);
+
+  bool closeRequested() const { return closeRequested_; }
+  bool paused() const { return !focused_ || minimized_; }
+  // True once after the window's picture was damaged (for redrawing while paused).
+  bool TakeExposed();
+
+  RenderOutput* output();
+  std::string rendererName() const { return rendererName_; }
+  bool vsync() const { return vsync_; }
+  int refreshRate() const;  // the display's, in frames a second (60 when unknown)
+
+ private:
+  Window() = default;
+  Vec2 ToScreen(int x, int y) const;  // window coordinates to screen pixels
+  int FingerId(long long sdlFinger, bool assign);
+  void UpdateScreenSize();
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::string rendererName_;
+  bool vsync_ = false;
+  bool closeRequested_ = false;
+  bool focused_ = true, minimized_ = false, exposed_ = false;
+  bool mouseDown_ = false;
+  std::map<long long, int> fingers_;
+};
+
+}  // namespace noctel

@@ -1,0 +1,30 @@
+#pragma once
+// The root of a screen's UI. Its rectangle is the whole screen; UI units are pixels of the
+// reference resolution (1080 x 1920), scaled to the real screen between matching its width
+// (matchWidthOrHeight 0) and its height (1). Canvases draw over the scene, lower sortingOrder
+// first.
+#include "platform/GameObject.h"
+#include "platform/Reflection.h"
+
+namespace noctel {
+
+class Canvas : public Component {
+  NOCTEL_COMPONENT(Canvas)
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  int sortingOrder = 0;
+
+  // Screen pixels per UI unit.
+  float scaleFactor() const;
+
+  void Awake() override;
+
+  static void Reflect(TypeBuilder<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+  }
+};
+
+}  // namespace noctel

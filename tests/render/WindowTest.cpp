@@ -1,0 +1,261 @@
+// The real window under a virtual X display: the game itself opens it, renders frames of a
+// small scene and takes the screenshot with its own --screenshot; the pictures must show the
+// sprite and the text where the camera and the canvas put them, at two window sizes. Without a
+// display the game falls back to the headless run.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include "platform/Application.h"
+#include "platform/render/Sprite.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace noctel {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+struct Finished {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs a program with extra (or, with a null value, removed) environment variables, its output
+// in files; kills it after a time limit.
+Finished RunProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, const char*>>& env,
+             const std::filesystem::path& dir, int seconds = 120) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    bool replaced = false;
+    for (auto& [name, value] : env) replaced = replaced || v.rfind(name + "=", 0) == 0;
+    if (!replaced) vars.push_back(v);
+  }
+  for (auto& [name, value] : env)
+    if (value) vars.push_back(name + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  auto outPath = (dir / "stdout.txt").string(), errPath = (dir / "stderr.txt").string();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Finished f;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    f.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+    return f;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      f.err = "timed out; ";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  f.out = ReadFile(outPath);
+  f.err += ReadFile(errPath);
+  return f;
+}
+
+// A virtual X server of our own on a display number it picks itself.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    const char* xvfb = "/usr/bin/Xvfb";
+    if (access(xvfb, X_OK) != 0) {
+      why_ = "Xvfb is not installed (tools/install-deps.sh installs it)";
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      why_ = "no pipe";
+      return;
+    }
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid_, xvfb, &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid_ = 0;
+      why_ = std::string("cannot start Xvfb: ") + std::strerror(rc);
+      return;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
+      char buf[16];
+      ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
+      why_ = "Xvfb did not report its display";
+      return;
+    }
+    display_ = ":" + number.substr(0, number.find('\n'));
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_, why_;
+};
+
+// A project of one scene: a dark blue background, a red square one unit wide at (1, -2) and a
+// white title near the top of the screen. The camera's half height is 4.8 units.
+void WriteProject(const std::filesystem::path& assets) {
+  WriteFile(assets / "project.json", R"({"scenes": [{"name": "WindowCheck", "file": "scenes/WindowCheck.json"}],
+    "tags": ["MainCamera"], "layers": ["Default"]})");
+  WriteFile(assets / "scenes/WindowCheck.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "fields": {"orthographicSize": 4.8, "backgroundColor": "#000033"}}]},
+    {"name": "Square", "position": [1, -2], "scale": [16, 16],
+     "components": [{"type": "SpriteRenderer", "fields": {"sprite": "white", "color": "#FF0000"}}]},
+    {"id": "ui", "name": "UI", "components": [{"type": "Canvas"}]},
+    {"name": "Title", "parent": "ui", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                           "anchoredPosition": [0, -40], "sizeDelta": [900, 200]}},
+      {"type": "Text", "fields": {"text": "WINDOW", "fontSize": 120, "alignment": "MiddleCenter"}}]}
+  ]})");
+  std::filesystem::create_directory_symlink(Application::assetsDir() / "sprites", assets / "sprites");
+}
+
+int Lit(const Sprite& shot, int x0, int y0, int x1, int y1) {  // rows from the top
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Color c = shot.PixelAt(x, y);
+      if (c.r > 0.7f && c.g > 0.7f && c.b > 0.7f) ++n;
+    }
+  return n;
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteProject(dir.path() / "assets"); }
+
+  Finished Game(const std::string& size, const char* display, const std::string& shot) {
+    auto assets = (dir.path() / "assets").string();
+    std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
+                                                            {"WAYLAND_DISPLAY", nullptr},
+                                                            {"SDL_VIDEODRIVER", nullptr},
+                                                            {"NOCTEL_ASSETS", assets.c_str()},
+                                                            {"SDL_AUDIODRIVER", "dummy"}};
+#ifdef __SANITIZE_ADDRESS__
+    // The system's GL driver is unloaded when the window closes, and the memory it still held
+    // then reads as leaked from an unknown module, which no suppression can name. Loaded up
+    // front it stays, and what remains are the library leaks named in lsan-window.supp.
+    std::string lsan = "suppressions=" + std::string(NOCTEL_TESTS_DIR) + "/lsan-window.supp";
+    if (const char* old = std::getenv("LSAN_OPTIONS")) lsan = std::string(old) + ":" + lsan;
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+    std::string preload;
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
+      for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "dri/swrast_dri.so"}) {
+        std::string path = std::string(dir) + "/" + lib;
+        if (access(path.c_str(), R_OK) == 0 && preload.find(lib) == std::string::npos)
+          preload += (preload.empty() ? "" : " ") + path;
+      }
+    env.push_back({"LSAN_OPTIONS", lsan.c_str()});
+    env.push_back({"ASAN_OPTIONS", asan.c_str()});
+    env.push_back({"LD_PRELOAD", preload.c_str()});
+#endif
+    return RunProgram({NOCTEL_BINARY, "--size", size, "--frames", "10", "--profile", (dir.path() / "profile").string(),
+                       "--screenshot", shot},
+                      env, dir.path());
+  }
+
+  TempFolder dir;
+};
+
+TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
+  VirtualDisplay x;
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  struct Case {
+    std::string size;
+    int w, h;
+  };
+  for (const Case& c : {Case{"540x960", 540, 960}, Case{"800x600", 800, 600}}) {
+    SCOPED_TRACE(c.size);
+    auto shotPath = (dir.path() / ("window-" + c.size + ".png")).string();
+    Finished f = Game(c.size, x.display().c_str(), shotPath);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_NE(f.err.find("noctel: window " + c.size), std::string::npos) << f.err;
+    EXPECT_EQ(f.err.find("running headless"), std::string::npos) << f.err;
+    auto shot = Sprite::LoadFromFile(shotPath);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), c.w);
+    ASSERT_EQ(shot->height(), c.h);
+
+    // The square: world (1, -2) through a camera showing 9.6 units of height.
+    float perUnit = static_cast<float>(c.h) / 9.6f;
+    int sx = static_cast<int>(c.w * 0.5f + perUnit), sy = static_cast<int>(c.h * 0.5f + 2 * perUnit);
+    EXPECT_EQ(shot->PixelAt(sx, sy), Color::red());
+    int edge = static_cast<int>(perUnit * 0.5f);
+    EXPECT_EQ(shot->PixelAt(sx + edge - 3, sy - edge + 3), Color::red());
+    EXPECT_NEAR(shot->PixelAt(sx + edge + 3, sy).b, 0.2f, 0.01f);  // the background just beside it
+    EXPECT_NEAR(shot->PixelAt(sx, sy).b, 0, 0.01f);
+
+    // The title: a 900 x 200 box 40 UI units under the top edge, scaled from 1080 wide.
+    float s = static_cast<float>(c.w) / 1080.f;
+    int bx0 = static_cast<int>(c.w * 0.5f - 450 * s), bx1 = static_cast<int>(c.w * 0.5f + 450 * s);
+    int by0 = static_cast<int>(40 * s), by1 = static_cast<int>(240 * s);
+    EXPECT_GT(Lit(*shot, bx0, by0, bx1, by1), static_cast<int>(2000 * s * s));
+    EXPECT_EQ(Lit(*shot, 0, by1 + 2, c.w, by1 + 60), 0);  // nothing lit under it
+  }
+}
+
+TEST_F(WindowRun, WithoutADisplayTheGameRunsHeadless) {
+  auto shotPath = (dir.path() / "headless.png").string();
+  Finished f = Game("540x960", nullptr, shotPath);
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_NE(f.err.find("running headless"), std::string::npos) << f.err;
+  auto shot = Sprite::LoadFromFile(shotPath);  // the offscreen renderer took it
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->PixelAt(270 + 100, 480 + 200), Color::red());
+}
+
+}  // namespace
+}  // namespace noctel
