@@ -135,15 +135,26 @@ std::vector<std::string> ComponentRegistry::Names() {
 // ---- action lists ----
 
 void ActionList::Invoke() const {
-  for (auto& call : calls) {
+  // A call may load a scene, at once when outside a frame (a script's tap): that destroys the
+  // list's own object and everything the rest of the list names, so the list runs from copies
+  // and stops there.
+  World* world = World::current();
+  const uint64_t loads = world ? world->sceneLoadCount() : 0;
+  auto unloaded = [&] { return world && world->sceneLoadCount() != loads; };
+  const auto callsNow = calls;
+  const auto listenersNow = listeners;  // a listener may also change the list
+  for (auto& call : callsNow) {
     Component* c = call.target.get();
     if (!c) continue;  // its object is gone
     const TypeInfo* info = c->Info();
     const OperationInfo* op = info ? info->FindOperation(call.operation) : nullptr;
     if (op) op->call(*c, call.arg);
+    if (unloaded()) return;
   }
-  auto copy = listeners;  // a listener may change the list
-  for (auto& l : copy) l();
+  for (auto& l : listenersNow) {
+    l();
+    if (unloaded()) return;
+  }
 }
 
 namespace {

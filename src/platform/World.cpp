@@ -428,6 +428,7 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
     }
   }
   lastLoadError_.clear();
+  ++sceneLoadCount_;
   // Destroys already asked for (a duplicate manager of the scene before) go first, while every
   // object they name still exists.
   FlushDestroys();
