@@ -43,7 +43,7 @@ void GameLoader::Start() {
     Achievement::UnlockNoctelAchievement(QuestName::WelcomeBack);
   }
   sceneToLoad = PlayerPrefs::GetString(KeyName(KeyPref::level));
-  if (sceneToLoad.empty() && buttonContinue) buttonContinue->SetActive(false);
+  if (sceneToLoad.empty() && buttonContinue) buttonContinue->gameObject().SetActive(false);
   Debug::Log("Souls player :" + PlayerPrefs::GetString(KeyName(KeyPref::ssss)));
 }
 

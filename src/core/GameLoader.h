@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Reflection.h"
+#include "platform/ui/Button.h"
 
 namespace noctel {
 
@@ -13,7 +14,7 @@ class GameLoader : public Component {
  public:
   std::string menuScene;            // editor
   std::string lvl1;                 // editor: the first level
-  Ref<GameObject> buttonContinue;   // editor: the continue button
+  Ref<Button> buttonContinue;       // editor: the continue button
   Ref<GameObject> earphones;        // editor: the notice shown on the first run
   std::vector<std::string> letters; // editor: the pieces of the player identifier
   std::string playerID;             // the stored identifier of a returning player

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Reflection.h"
@@ -26,15 +28,16 @@ std::string Run(const std::string& args, const std::filesystem::path& dir) {
   return ReadFile(out);
 }
 
-// Runs the game for 8 s from its first scene and returns the state at 7.9 s.
-Json PlayEightSeconds(const TempFolder& dir, std::string* log = nullptr) {
-  const auto dump = dir.path() / "state.json";
-  WriteFile(dir.path() / "run.script", "7.9 dump " + dump.string() + "\n");
+// Runs the game for 8 s from its first scene, with the script's taps, and returns the state at
+// 4.5 s (the loader is up) and at 7.9 s.
+std::pair<Json, Json> PlayEightSeconds(const TempFolder& dir, const std::string& taps = "", std::string* log = nullptr) {
+  const auto early = dir.path() / "early.json", late = dir.path() / "late.json";
+  WriteFile(dir.path() / "run.script", "4.5 dump " + early.string() + "\n" + taps + "7.9 dump " + late.string() + "\n");
   std::string out = Run("--headless --profile " + (dir.path() / "P").string() + " --seconds 8 --now \"2026-05-01 09:00:00\"" +
                             " --script " + (dir.path() / "run.script").string(),
                         dir.path());
   if (log) *log = out;
-  return Json::parse(ReadFile(dump));
+  return {Json::parse(ReadFile(early)), Json::parse(ReadFile(late))};
 }
 
 std::string Prefs(const TempFolder& dir, const std::string& command) {
@@ -51,8 +54,11 @@ bool ObjectActive(const Json& state, const std::string& name) {
 TEST(GameStartRun, FirstRunThenReturns) {
   TempFolder dir;
   std::string log;
-  Json state = PlayEightSeconds(dir, &log);
-  EXPECT_EQ(state["scene"], "Lvl1") << log;
+  auto [loader, end] = PlayEightSeconds(dir, "", &log);
+  EXPECT_EQ(loader["scene"], "Loader");
+  EXPECT_TRUE(ObjectActive(loader, "Earphones"));
+  EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_EQ(end["scene"], "Lvl1") << log;
 
   const std::string id = Json::parse(Prefs(dir, "get playerId")).get<std::string>();
   EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
@@ -64,10 +70,11 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_NE(events[0].value.find("New user-1.0.0"), std::string::npos) << events[0].value;
   EXPECT_EQ(events[1].name, "PlayerFirstOpen");
 
-  state = PlayEightSeconds(dir);
-  EXPECT_EQ(state["scene"], "Loader") << "a returning player chooses";
-  EXPECT_TRUE(ObjectActive(state, "ContinueButton"));
-  EXPECT_FALSE(ObjectActive(state, "Earphones"));
+  // A returning player chooses: nothing starts by itself, and the continue button loads the level.
+  std::tie(loader, end) = PlayEightSeconds(dir);
+  EXPECT_EQ(end["scene"], "Loader");
+  EXPECT_TRUE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_FALSE(ObjectActive(loader, "Earphones"));
   EXPECT_EQ(Prefs(dir, "get newPlayer"), "2\n");
   EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
   events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
@@ -75,10 +82,19 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(events[2], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
   EXPECT_EQ(events[3], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
 
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap ContinueButton\n");
+  EXPECT_EQ(end["scene"], "Lvl1");
+
   Prefs(dir, "delete level");
-  state = PlayEightSeconds(dir);
-  EXPECT_FALSE(ObjectActive(state, "ContinueButton"));
-  EXPECT_EQ(Prefs(dir, "get newPlayer"), "3\n");
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n");
+  EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_EQ(end["scene"], "Lvl1");
+  EXPECT_EQ(Prefs(dir, "get newPlayer"), "4\n");
+  EXPECT_EQ(Prefs(dir, "get level"), "\"Lvl1\"\n");
+  EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
+
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap MenuButton\n");
+  EXPECT_EQ(end["scene"], "Menu");
 }
 
 }  // namespace
