@@ -4,12 +4,14 @@
 #include <string>
 
 #include "meta/QuestName.h"
+#include "platform/Assets.h"
 #include "platform/Reflection.h"
+#include "platform/render/Sprite.h"
 
 namespace noctel {
 
 struct AchievementId {
-  std::string icon;  // the pop-up's picture: a sprite's name under assets/sprites
+  AssetRef<Sprite> icon;  // the pop-up's picture
   QuestName achievementId = QuestName::TheBeginning;
   std::string achievementDescription;  // the pop-up's title
   bool increment = false;              // a step-counted achievement (editor information)
