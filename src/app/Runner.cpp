@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Application.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -155,6 +156,7 @@ int RunHeadless(const RunOptions& o) {
     return 1;
   }
   Screen::SetSize(o.width, o.height);
+  AudioSystem::UseHeadless(true);  // headless runs record what they would play
   int code = 0;
   {
     World world;
@@ -194,6 +196,7 @@ int RunWindowed(const RunOptions& o, Window& window) {
     std::cerr << "noctel: " << *why << "\n";
     return 1;
   }
+  AudioSystem::UseHeadless(false);  // real sound, or the recording mixer when no device opens
   int code = 0;
   {
     World world;
