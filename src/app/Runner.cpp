@@ -97,8 +97,10 @@ class ScriptPlayer {
  public:
   explicit ScriptPlayer(const ParsedScript& s) : script_(s) {}
   void RunDue(World& world, double t) {
+    world.deferLoads = true;
     while (next_ < script_.actions.size() && script_.actions[next_].time <= t + 1e-9 && !world.quitRequested)
       RunAction(world, script_.actions[next_++]);
+    world.deferLoads = false;
   }
   bool quits() const {
     for (auto& a : script_.actions)

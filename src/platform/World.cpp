@@ -396,7 +396,7 @@ void World::LoadScene(const std::string& name) {
     return;
   }
   pendingLoad_ = PendingLoad{index, name};
-  if (!inFrame_) {
+  if (!inFrame_ && !deferLoads) {
     // A copy: `name` may belong to an object the load destroys (a button's loader).
     PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();

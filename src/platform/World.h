@@ -109,6 +109,9 @@ class World {
   static void RegisterSystemFactory(int order, SystemFactory f);
 
   bool quitRequested = false;
+  // Set while outside input (a script's tap) acts between frames: a scene load it asks for
+  // waits for the end of the next frame, as it would for a real press.
+  bool deferLoads = false;
 
   // Internal hooks used by GameObject and Component.
   void OnComponentAttached(Component* c);

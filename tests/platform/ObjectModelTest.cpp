@@ -240,8 +240,14 @@ TEST_F(ObjectModel, SceneLoadTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
   EXPECT_EQ(GameObject::Find("inA"), nullptr);
-  SceneManager::LoadScene("Nowhere");  // not in the list: nothing changes
+  t.world.deferLoads = true;  // a script's tap between frames: the load waits for the frame's end
+  SceneManager::LoadScene(0);
+  t.world.deferLoads = false;
   EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
+  t.Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+  SceneManager::LoadScene("Nowhere");  // not in the list: nothing changes
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
   EXPECT_FALSE(t.world.lastLoadError().empty());
 }
 
