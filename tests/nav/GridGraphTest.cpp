@@ -1,0 +1,153 @@
+// A* over the grid graph: optimal costs, no corner cutting, four and eight neighbours, paths to
+// unreachable ends, and the nearest-node queries.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "nav/NavKit.h"
+#include "platform/nav/GridGraph.h"
+
+namespace noctel::nav_test {
+namespace {
+
+// A graph from rows (top first): '#' blocked, 'S' start, 'G' goal, anything else walkable.
+struct Map {
+  GridGraph graph;
+  GridNode* start = nullptr;
+  GridNode* goal = nullptr;
+  Map(const Rows& rows, NumNeighbours n, bool cutCorners = false) {
+    graph.width = static_cast<int>(rows[0].size());
+    graph.depth = static_cast<int>(rows.size());
+    graph.neighbours = n;
+    graph.cutCorners = cutCorners;
+    graph.Build();
+    for (int r = 0; r < graph.depth; ++r)
+      for (int x = 0; x < graph.width; ++x) {
+        char c = rows[static_cast<size_t>(r)][static_cast<size_t>(x)];
+        GridNode* node = graph.GetNode(x, graph.depth - 1 - r);
+        node->walkable = c != '#';
+        if (c == 'S') start = node;
+        if (c == 'G') goal = node;
+      }
+  }
+};
+
+uint32_t Cost(const Path& p) {
+  uint32_t c = 0;
+  for (size_t i = 1; i < p.path.size(); ++i) {
+    bool diagonal = p.path[i]->x != p.path[i - 1]->x && p.path[i]->z != p.path[i - 1]->z;
+    c += diagonal ? GridGraph::kDiagonal : GridGraph::kStraight;
+  }
+  return c;
+}
+
+// Every step goes to a walkable neighbour and no diagonal step passes a blocked side cell.
+void ExpectSoundSteps(GridGraph& g, const Path& p, bool cutCorners) {
+  for (size_t i = 1; i < p.path.size(); ++i) {
+    const GridNode* a = p.path[i - 1];
+    const GridNode* b = p.path[i];
+    EXPECT_TRUE(b->walkable);
+    int dx = b->x - a->x, dz = b->z - a->z;
+    ASSERT_TRUE(std::abs(dx) <= 1 && std::abs(dz) <= 1 && (dx || dz)) << "a jump at step " << i;
+    if (dx && dz) {
+      int open = g.GetNode(a->x + dx, a->z)->walkable + g.GetNode(a->x, a->z + dz)->walkable;
+      EXPECT_GE(open, cutCorners ? 1 : 2) << "a cut corner at step " << i;
+    }
+  }
+}
+
+struct Search {
+  const char* what;
+  Rows rows;
+  NumNeighbours neighbours;
+  bool cutCorners;
+  uint32_t cost;
+  bool partial;
+};
+
+TEST(GridGraphSearch, FindsTheCheapestSoundPath) {
+  const auto Four = NumNeighbours::Four, Eight = NumNeighbours::Eight;
+  const Search cases[] = {
+      {"straight corridor", {"S...G"}, Four, false, 4000, false},
+      {"open field, diagonally", {"...G", "....", "....", "S..."}, Eight, false, 3 * 1414, false},
+      {"open field, four neighbours", {"...G", "....", "....", "S..."}, Four, false, 6000, false},
+      {"no corner cutting beside one wall", {".G", "S#"}, Eight, false, 2000, false},
+      {"corner cutting when allowed", {".G", "S#"}, Eight, true, 1414, false},
+      {"never between two walls", {"#G", "S#"}, Eight, true, 0, true},
+      {"round a wall through its gap",
+       {"S.#...", "..#.#.", "..#.#.", "....#G"}, Four, false, 14000, false},
+      {"round a wall, eight neighbours",
+       {"S.#...", "..#.#.", "..#.#.", "....#G"}, Eight, false, 12000 + 1414, false},
+      {"goal shut in", {"S...#.", "....#G", "....##"}, Eight, false, 2000 + 1414, true},
+  };
+  for (const Search& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map m(c.rows, c.neighbours, c.cutCorners);
+    Path p = m.graph.FindPath(m.start, m.goal);
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.partial, c.partial);
+    EXPECT_EQ(Cost(p), c.cost);
+    ASSERT_FALSE(p.path.empty());
+    EXPECT_EQ(p.path.front(), m.start);
+    if (!c.partial) {
+      EXPECT_EQ(p.path.back(), m.goal);
+    }
+    ExpectSoundSteps(m.graph, p, c.cutCorners);
+    ASSERT_EQ(p.vectorPath.size(), p.path.size());
+    EXPECT_EQ(p.vectorPath.back(), p.path.back()->position);
+  }
+}
+
+TEST(GridGraphSearch, AShutInGoalGivesThePathToTheNearestReachableNode) {
+  Map m({"S...#.", "....#G", "....##"}, NumNeighbours::Eight);
+  Path p = m.graph.FindPath(m.start, m.goal);
+  EXPECT_TRUE(p.partial);
+  EXPECT_EQ(p.path.back(), m.graph.GetNode(3, 1));  // beside the wall, level with the goal
+  Path blocked = m.graph.FindPath(m.graph.GetNode(4, 0), m.goal);
+  EXPECT_TRUE(blocked.error);  // a blocked start
+}
+
+TEST(GridGraphSearch, RepeatedSearchesAgree) {
+  Map m({"S.#...", "..#.#.", "..#.#.", "....#G"}, NumNeighbours::Eight);
+  Path first = m.graph.FindPath(m.start, m.goal);
+  m.graph.FindPath(m.goal, m.start);
+  Path again = m.graph.FindPath(m.start, m.goal);
+  EXPECT_EQ(first.path, again.path);
+}
+
+TEST(GridGraphNearest, ThePointsCellDecidesAndOffGridPointsGoToTheEdge) {
+  GridGraph g;
+  g.origin = {-3, 2};
+  g.nodeSize = 0.5f;
+  g.width = 4;
+  g.depth = 3;
+  g.Build();
+  const std::tuple<Vec3, int, int> cases[] = {
+      {{-3, 2, 0}, 0, 0}, {{-2.76f, 2.24f, 0}, 0, 0}, {{-2.74f, 2.26f, 0}, 1, 1},
+      {{-1.5f, 3, 0}, 3, 2}, {{-100, 100, 0}, 0, 2}, {{100, -100, 5}, 3, 0}};
+  for (auto [point, x, z] : cases) {
+    NNInfo n = g.GetNearest(point);
+    ASSERT_NE(n.node, nullptr);
+    EXPECT_EQ(n.node->x, x) << point.x << "," << point.y;
+    EXPECT_EQ(n.node->z, z) << point.x << "," << point.y;
+    EXPECT_EQ(n.position, n.node->position);
+  }
+  EXPECT_EQ(g.GetNode(2, 1)->position, Vec3(-2, 2.5f, 0));
+  GridGraph empty;
+  empty.Build();
+  EXPECT_EQ(empty.GetNearest({0, 0, 0}).node, nullptr);
+}
+
+TEST(GridGraphNearest, TheNearestWalkableNodeMayLieInAFartherRing) {
+  // Around the blocked (2, 2) only the diagonal (1, 3) is open; from (2.45, 2) the open (4, 2) of
+  // the next ring out is nearer.
+  Map m({"#####", "#.###", "####.", "#####", "#####"}, NumNeighbours::Eight);
+  EXPECT_EQ(m.graph.GetNearestWalkable({2.45f, 2, 0}), m.graph.GetNode(4, 2));
+  EXPECT_EQ(m.graph.GetNearestWalkable({2.3f, 2, 0}), m.graph.GetNode(1, 3));
+  EXPECT_EQ(m.graph.GetNearestWalkable({1.2f, 3.1f, 0}), m.graph.GetNode(1, 3));
+  for (GridNode& node : m.graph.nodes()) node.walkable = false;
+  EXPECT_EQ(m.graph.GetNearestWalkable({0, 0, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace noctel::nav_test
