@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <queue>
+#include <random>
 
 #include "nav/NavKit.h"
 #include "platform/nav/GridGraph.h"
@@ -113,6 +115,80 @@ TEST(GridGraphSearch, RepeatedSearchesAgree) {
   m.graph.FindPath(m.goal, m.start);
   Path again = m.graph.FindPath(m.start, m.goal);
   EXPECT_EQ(first.path, again.path);
+}
+
+// The cheapest cost from one node to every node by plain Dijkstra, with the same moves.
+std::vector<uint32_t> Dijkstra(GridGraph& g, const GridNode* from) {
+  const uint32_t kFar = ~0u;
+  std::vector<uint32_t> dist(g.nodes().size(), kFar);
+  using Item = std::pair<uint32_t, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  dist[static_cast<size_t>(g.NodeIndex(*from))] = 0;
+  open.push({0, g.NodeIndex(*from)});
+  auto open_at = [&](int x, int z) { GridNode* n = g.GetNode(x, z); return n && n->walkable; };
+  while (!open.empty()) {
+    auto [d, i] = open.top();
+    open.pop();
+    if (d != dist[static_cast<size_t>(i)]) continue;
+    const GridNode& n = g.nodes()[static_cast<size_t>(i)];
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if ((!dx && !dz) || !open_at(n.x + dx, n.z + dz)) continue;
+        bool diagonal = dx && dz;
+        if (diagonal) {
+          if (g.neighbours == NumNeighbours::Four) continue;
+          int sides = open_at(n.x + dx, n.z) + open_at(n.x, n.z + dz);
+          if (sides < (g.cutCorners ? 1 : 2)) continue;
+        }
+        uint32_t nd = d + (diagonal ? GridGraph::kDiagonal : GridGraph::kStraight);
+        size_t j = static_cast<size_t>(g.NodeIndex(*g.GetNode(n.x + dx, n.z + dz)));
+        if (nd < dist[j]) {
+          dist[j] = nd;
+          open.push({nd, static_cast<int>(j)});
+        }
+      }
+  }
+  return dist;
+}
+
+TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
+  std::mt19937 rng(7);
+  std::bernoulli_distribution wall(0.3);
+  for (int round = 0; round < 300; ++round) {
+    GridGraph g;
+    g.width = 4 + round % 11;
+    g.depth = 3 + round % 7;
+    g.neighbours = round % 3 == 0 ? NumNeighbours::Four : NumNeighbours::Eight;
+    g.cutCorners = round % 5 == 0;
+    g.Build();
+    for (GridNode& n : g.nodes()) n.walkable = !wall(rng);
+    GridNode* a = g.GetNearestWalkable({0, 0, 0});
+    GridNode* b = g.GetNearestWalkable({static_cast<float>(g.width), static_cast<float>(g.depth), 0});
+    if (!a || !b) continue;
+    SCOPED_TRACE("round " + std::to_string(round));
+    Path p = g.FindPath(a, b);
+    std::vector<uint32_t> dist = Dijkstra(g, a);
+    bool reachable = dist[static_cast<size_t>(g.NodeIndex(*b))] != ~0u;
+    ASSERT_EQ(p.partial, !reachable);
+    ASSERT_FALSE(p.path.empty());
+    EXPECT_EQ(Cost(p), dist[static_cast<size_t>(g.NodeIndex(*p.path.back()))]);  // cheapest to where it ends
+    ExpectSoundSteps(g, p, g.cutCorners);
+    if (reachable) {
+      EXPECT_EQ(p.path.back(), b);
+      continue;
+    }
+    // Cut short: no reachable node is nearer the goal, by the search's own measure.
+    auto estimate = [&](const GridNode& n) {
+      uint32_t dx = static_cast<uint32_t>(std::abs(n.x - b->x)), dz = static_cast<uint32_t>(std::abs(n.z - b->z));
+      if (g.neighbours == NumNeighbours::Four) return 1000 * (dx + dz);
+      return 1000 * std::max(dx, dz) + 414 * std::min(dx, dz);
+    };
+    for (size_t i = 0; i < dist.size(); ++i) {
+      if (dist[i] != ~0u) {
+        EXPECT_GE(estimate(g.nodes()[i]), estimate(*p.path.back()));
+      }
+    }
+  }
 }
 
 TEST(GridGraphNearest, ThePointsCellDecidesAndOffGridPointsGoToTheEdge) {

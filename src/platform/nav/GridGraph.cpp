@@ -7,20 +7,20 @@
 namespace noctel {
 
 void GridGraph::Build() {
-  width = std::max(0, width);
-  depth = std::max(0, depth);
-  nodes_.assign(static_cast<size_t>(width) * static_cast<size_t>(depth), GridNode{});
+  width = std::clamp(width, 0, 32767);  // the search keeps coordinates in 16 bits
+  depth = std::clamp(depth, 0, 32767);
+  const size_t pw = static_cast<size_t>(width) + 2;
+  pass_ = std::make_unique<bool[]>(pw * (static_cast<size_t>(depth) + 2));  // all false: the border
+  nodes_.clear();
+  nodes_.reserve(static_cast<size_t>(width) * static_cast<size_t>(depth));
   for (int z = 0; z < depth; ++z)
     for (int x = 0; x < width; ++x) {
-      GridNode& n = nodes_[static_cast<size_t>(z * width + x)];
-      n.x = x;
-      n.z = z;
-      n.position = {origin.x + static_cast<float>(x) * nodeSize, origin.y + static_cast<float>(z) * nodeSize, 0};
+      bool& flag = pass_[(static_cast<size_t>(z) + 1) * pw + static_cast<size_t>(x) + 1];
+      flag = true;
+      nodes_.emplace_back(x, z, flag,
+                          Vec3{origin.x + static_cast<float>(x) * nodeSize, origin.y + static_cast<float>(z) * nodeSize, 0});
     }
-  cost_.assign(nodes_.size(), 0);
-  parent_.assign(nodes_.size(), -1);
-  seen_.assign(nodes_.size(), 0);
-  closed_.assign(nodes_.size(), 0);
+  scratch_.assign(nodes_.size(), Scratch{});
   search_ = 0;
 }
 
@@ -73,62 +73,87 @@ GridNode* GridGraph::GetNearestWalkable(Vec3 point) {
 
 Path GridGraph::FindPath(Vec3 start, Vec3 end) { return FindPath(GetNearestWalkable(start), GetNearestWalkable(end)); }
 
+// The open list is a ring of buckets, one per f value: with a consistent heuristic a search
+// never goes back to a lower f, and one step raises f by at most two diagonal costs, so every
+// queued f lies within one turn of the ring (all costs are even, so half of f indexes it). A
+// bitmap of the buckets in use finds the next one; within a bucket the latest comes first,
+// which favours the nodes nearest the goal and keeps the search narrow.
 Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   Path result;
   if (!start || !end || !start->walkable || !end->walkable) {
     result.error = true;
     return result;
   }
-  if (++search_ == 0) {  // the stamps wrapped round
-    std::fill(seen_.begin(), seen_.end(), 0);
-    std::fill(closed_.begin(), closed_.end(), 0);
-    search_ = 1;
+  search_ += 2;
+  if (search_ >= (1u << 29)) {  // the stamps are about to wrap round
+    for (Scratch& st : scratch_) st.tag = 0;
+    search_ = 2;
   }
+  const uint32_t seen = search_, closed = search_ + 1;
+  const int pw = width + 2;
+  const bool* pass = pass_.get();
+  if (buckets_.size() != kBuckets) buckets_.resize(kBuckets);
+
   const int s = NodeIndex(*start), e = NodeIndex(*end);
   const bool eight = neighbours == NumNeighbours::Eight;
-  auto heuristic = [&](const GridNode& n) {
-    uint32_t dx = static_cast<uint32_t>(std::abs(n.x - end->x)), dz = static_cast<uint32_t>(std::abs(n.z - end->z));
+  const int ex = end->x, ez = end->z;
+  auto heuristic = [&](int x, int z) {
+    uint32_t dx = static_cast<uint32_t>(std::abs(x - ex)), dz = static_cast<uint32_t>(std::abs(z - ez));
     if (!eight) return kStraight * (dx + dz);
     return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
   };
-  // Lowest f first; among equals the one nearer the goal, which keeps the search narrow.
-  auto later = [](const Open& a, const Open& b) { return a.f != b.f ? a.f > b.f : a.h > b.h; };
-  auto walkable = [&](int x, int z) {
-    return x >= 0 && z >= 0 && x < width && z < depth && nodes_[static_cast<size_t>(z * width + x)].walkable;
+  size_t queued = 0;
+  auto push = [&](uint32_t f, Open o) {
+    size_t i = (f >> 1) & (kBuckets - 1);
+    buckets_[i].push_back(o);
+    used_[i >> 6] |= 1ull << (i & 63);
+    ++queued;
+  };
+  // The first bucket in use from i on, round the ring.
+  auto nextUsed = [&](size_t i) {
+    size_t w = i >> 6;
+    uint64_t m = used_[w] & (~0ull << (i & 63));
+    while (!m) m = used_[w = (w + 1) & (kBuckets / 64 - 1)];
+    return (w << 6) | static_cast<size_t>(__builtin_ctzll(m));
   };
 
-  open_.clear();
-  cost_[static_cast<size_t>(s)] = 0;
-  parent_[static_cast<size_t>(s)] = -1;
-  seen_[static_cast<size_t>(s)] = search_;
-  open_.push_back({heuristic(*start), heuristic(*start), s});
+  searched_ = 0;
+  Scratch* st = scratch_.data();
+  st[s] = {0, seen << 3};
+  uint32_t f = heuristic(start->x, start->z);
+  push(f, {f, s, static_cast<int16_t>(start->x), static_cast<int16_t>(start->z)});
   int best = s;
-  uint32_t bestH = open_[0].h;
+  uint32_t bestH = f;
   bool reached = false;
 
-  auto relax = [&](int from, int x, int z, uint32_t step) {
-    int n = z * width + x;
-    size_t i = static_cast<size_t>(n);
-    if (closed_[i] == search_) return;
-    uint32_t g = cost_[static_cast<size_t>(from)] + step;
-    if (seen_[i] == search_ && g >= cost_[i]) return;
-    seen_[i] = search_;
-    cost_[i] = g;
-    parent_[i] = from;
-    uint32_t h = heuristic(nodes_[i]);
-    open_.push_back({g + h, h, n});
-    std::push_heap(open_.begin(), open_.end(), later);
+  // The eight ways a step can go (right, left, up, down, then the diagonals), and the way back
+  // to the node a step came from, as an index offset.
+  static constexpr int kStepX[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+  static constexpr int kStepZ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+  const int back[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
+  auto relax = [&](uint32_t fromCost, int n, int x, int z, uint32_t step, uint32_t way) {
+    Scratch& ns = st[n];
+    uint32_t stamp = ns.tag >> 3;
+    if (stamp == closed) return;
+    uint32_t g = fromCost + step;
+    if (stamp == seen && g >= ns.cost) return;
+    ns = {g, (seen << 3) | way};
+    uint32_t h = heuristic(x, z);
+    push(g + h, {h, n, static_cast<int16_t>(x), static_cast<int16_t>(z)});
   };
 
-  static constexpr int kSide[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  static constexpr int kDiag[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-  while (!open_.empty()) {
-    std::pop_heap(open_.begin(), open_.end(), later);
-    Open top = open_.back();
-    open_.pop_back();
-    size_t ti = static_cast<size_t>(top.node);
-    if (closed_[ti] == search_) continue;
-    closed_[ti] = search_;
+  size_t current = (f >> 1) & (kBuckets - 1);
+  while (queued > 0) {
+    current = nextUsed(current);
+    std::vector<Open>& b = buckets_[current];
+    Open top = b.back();
+    b.pop_back();
+    if (b.empty()) used_[current >> 6] &= ~(1ull << (current & 63));
+    --queued;
+    Scratch& ts = st[top.node];
+    if ((ts.tag >> 3) == closed) continue;
+    ts.tag = (closed << 3) | (ts.tag & 7);
+    ++searched_;
     if (top.h < bestH) {
       best = top.node;
       bestH = top.h;
@@ -137,21 +162,38 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
       reached = true;
       break;
     }
-    const GridNode& n = nodes_[ti];
-    for (auto& d : kSide)
-      if (walkable(n.x + d[0], n.z + d[1])) relax(top.node, n.x + d[0], n.z + d[1], kStraight);
-    if (!eight) continue;
-    for (auto& d : kDiag) {
-      int x = n.x + d[0], z = n.z + d[1];
-      if (!walkable(x, z)) continue;
-      bool sideX = walkable(x, n.z), sideZ = walkable(n.x, z);
-      if (cutCorners ? (sideX || sideZ) : (sideX && sideZ)) relax(top.node, x, z, kDiagonal);
+    const int x = top.x, z = top.z;
+    const uint32_t g = ts.cost;
+    // The allowed moves as bits, worked out without branches (the walls are random to the
+    // branch predictor), then visited one set bit at a time.
+    const bool* here = pass + (z + 1) * pw + x + 1;
+    const unsigned right = here[1], left = here[-1], up = here[pw], down = here[-pw];
+    unsigned moves = right | left << 1 | up << 2 | down << 3;
+    if (eight) {
+      unsigned ur = here[pw + 1], ul = here[pw - 1], dr = here[-pw + 1], dl = here[-pw - 1];
+      if (cutCorners)
+        moves |= (ur & (right | up)) << 4 | (ul & (left | up)) << 5 | (dr & (right | down)) << 6 |
+                 (dl & (left | down)) << 7;
+      else
+        moves |= (ur & right & up) << 4 | (ul & left & up) << 5 | (dr & right & down) << 6 |
+                 (dl & left & down) << 7;
     }
+    while (moves) {
+      unsigned way = static_cast<unsigned>(__builtin_ctz(moves));
+      moves &= moves - 1;
+      relax(g, top.node - back[way], x + kStepX[way], z + kStepZ[way], way < 4 ? kStraight : kDiagonal, way);
+    }
+  }
+  if (queued > 0) {
+    for (auto& b : buckets_) b.clear();
+    std::fill(std::begin(used_), std::end(used_), 0);
   }
 
   result.partial = !reached;
-  for (int n = reached ? e : best; n >= 0; n = parent_[static_cast<size_t>(n)])
+  for (int n = reached ? e : best;; n += back[st[n].tag & 7]) {
     result.path.push_back(&nodes_[static_cast<size_t>(n)]);
+    if (n == s) break;
+  }
   std::reverse(result.path.begin(), result.path.end());
   for (GridNode* n : result.path) result.vectorPath.push_back(n->position);
   return result;

@@ -4,6 +4,7 @@
 // Moves go to the four side neighbours and, with eight neighbours, to the diagonal ones, which
 // never cut a corner: both side cells next to a diagonal step must be walkable too.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -13,9 +14,10 @@ namespace noctel {
 enum class NumNeighbours { Four, Eight };
 
 struct GridNode {
-  int x = 0;  // column
-  int z = 0;  // row
-  bool walkable = true;
+  GridNode(int x_, int z_, bool& walkable_, Vec3 position_) : x(x_), z(z_), walkable(walkable_), position(position_) {}
+  int x;          // column
+  int z;          // row
+  bool& walkable;  // held in the graph's own array, which the search reads directly
   Vec3 position;  // the centre of its cell
 };
 
@@ -40,6 +42,12 @@ class GridGraph {
   NumNeighbours neighbours = NumNeighbours::Eight;
   bool cutCorners = false;  // let diagonal steps pass beside one blocked side cell
 
+  GridGraph() = default;
+  GridGraph(GridGraph&&) = default;
+  GridGraph& operator=(GridGraph&&) = default;
+  GridGraph(const GridGraph&) = delete;  // its nodes refer into its own arrays
+  GridGraph& operator=(const GridGraph&) = delete;
+
   // (Re)makes width × depth nodes, all walkable.
   void Build();
   GridNode* GetNode(int x, int z);
@@ -57,23 +65,32 @@ class GridGraph {
   // Between the walkable nodes nearest to the two points.
   Path FindPath(Vec3 start, Vec3 end);
 
+  // How many nodes the last search expanded.
+  size_t searchedNodes() const { return searched_; }
+
   // Step costs: 1000 along a side, 1414 across a diagonal.
   static constexpr uint32_t kStraight = 1000;
   static constexpr uint32_t kDiagonal = 1414;
 
  private:
   struct Open {
-    uint32_t f, h;
+    uint32_t h;
     int32_t node;
+    int16_t x, z;
   };
+  // Per-node state of the search, stamped so that nothing is cleared between searches.
+  struct Scratch {
+    uint32_t cost = 0;
+    uint32_t tag = 0;  // the search's stamp (even once seen, odd once closed) << 3 | way back
+  };
+  static constexpr size_t kBuckets = 2048;  // a power of two above kDiagonal (f / 2 within 2 × kDiagonal)
   std::vector<GridNode> nodes_;
-  // Scratch of the search, stamped so that nothing is cleared between searches.
-  std::vector<uint32_t> cost_;
-  std::vector<int32_t> parent_;
-  std::vector<uint32_t> seen_;
-  std::vector<uint32_t> closed_;
-  std::vector<Open> open_;
+  std::unique_ptr<bool[]> pass_;  // walkable flags with a blocked border round the grid
+  std::vector<Scratch> scratch_;
+  std::vector<std::vector<Open>> buckets_;
+  uint64_t used_[kBuckets / 64] = {};
   uint32_t search_ = 0;
+  size_t searched_ = 0;
 };
 
 }  // namespace noctel
