@@ -49,11 +49,13 @@ World::World() {
 }
 
 World::~World() {
-  // Objects first, so that components can still reach the subsystems while they go.
+  // Objects first, so that components can still reach the subsystems while they go. Roots
+  // already being destroyed are queued once already.
+  std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (o && !o->transform.parent()) o->destroying_ = true;
-  for (auto& o : objects_)
-    if (o && !o->transform.parent()) pendingDestroy_.push_back(o.get());
+    if (o && !o->transform.parent() && !o->destroying_) roots.push_back(o.get());
+  for (GameObject* r : roots) r->destroying_ = true;
+  pendingDestroy_.insert(pendingDestroy_.end(), roots.begin(), roots.end());
   FlushDestroys();
   objects_.clear();
   components_.clear();

@@ -2,6 +2,8 @@
 // activation, finding, shared instances and objects that survive scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Reflection.h"
 #include "platform/SharedInstance.h"
 #include "support/TestWorld.h"
@@ -108,6 +110,16 @@ TEST_F(ObjectModel, DestroyIsDeferredAndHandlesReadAsAbsent) {
   t.Step(1);
 }
 
+TEST_F(ObjectModel, AnObjectDestroyedAsTheWorldEndsGoesOnce) {
+  {
+    World w;
+    auto* rec = w.CreateObject("doomed")->AddComponent<Recorder>();
+    rec->label = "D";
+    Destroy(&rec->gameObject());  // still queued when the world ends
+  }
+  EXPECT_EQ(std::count(events.begin(), events.end(), "D.OnDestroy@0"), 1);
+}
+
 TEST_F(ObjectModel, DestroyingAComponentLeavesItsObject) {
   GameObject* go = t.Create("go");
   Ref<Recorder> r = go->AddComponent<Recorder>();
@@ -202,18 +214,18 @@ TEST_F(ObjectModel, SurvivorsOutliveSceneLoads) {
   child->transform.SetParent(&keep->transform);
   DontDestroyOnLoad(keep);
   Ref<GameObject> local = GameObject::Find("local");
+  static Recorder* late;  // outlives the loader, which the load destroys
+  late = nullptr;
   struct LoadTwo : Component {
-    Recorder* late = nullptr;
     void Update() override {
       SceneManager::LoadScene("Two");
       late = GameObject::Find("keeperChild")->AddComponent<Recorder>();  // in the frame of the load
     }
   };
-  auto* loader = GameObject::Find("local")->AddComponent<LoadTwo>();
+  GameObject::Find("local")->AddComponent<LoadTwo>();
   t.Step(1);  // Start of the loader
   t.Step(1);  // its Update asks for the load, which happens at the end of this frame
-  ASSERT_NE(loader->late, nullptr);
-  Recorder* late = loader->late;
+  ASSERT_NE(late, nullptr);
   t.Step(1);
   EXPECT_TRUE(late->started()) << "a survivor's pending start is kept across the load";
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Two");
