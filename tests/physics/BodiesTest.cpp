@@ -65,6 +65,22 @@ TEST_F(Bodies, ALongFrameIsSteppedInShortSubSteps) {
   EXPECT_NEAR(mover->transform.position().x, -0.7f + 0.2f + 1.2f, 1e-4f);
 }
 
+TEST_F(Bodies, ContinuousPhysicsStopsFastBodiesAtThinWalls) {
+  // A full unit per sub-step against a wall a fifth of a unit thick.
+  for (bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous ? "continuous" : "discrete");
+    TestWorld t;
+    PhysicsWorld::Current()->continuousPhysics = continuous;
+    AddBox(Place(t, "wall", {0, 0}), {0.2f, 4});
+    GameObject* bullet = Place(t, "bullet", {-3.3f, 0});
+    AddBody(bullet, RigidbodyType2D::Dynamic, {60, 0});
+    AddCircle(bullet, 0.1f);
+    t.Step(10);
+    if (continuous) EXPECT_LT(bullet->transform.position().x, 0.f);
+    else EXPECT_GT(bullet->transform.position().x, 3.f);
+  }
+}
+
 TEST_F(Bodies, TheLayerMatrixDecidesWhichShapesMeet) {
   // From the project settings: waves meet walls, but not echoes; echoes do not meet walls.
   const std::tuple<const char*, const char*, bool> cases[] = {

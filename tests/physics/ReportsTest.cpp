@@ -195,7 +195,7 @@ struct Impact {
 TEST_F(ContactReports, AMovingShapeHittingABoxReportsOneContactOnItsFace) {
   // The box's left face is at x = 0.5; the mover comes from the left at 3 units per second.
   const Impact cases[] = {
-      {"dynamic circle (Box2D's contact)", RigidbodyType2D::Dynamic, 0.02f},
+      {"dynamic circle (Box2D's contact)", RigidbodyType2D::Dynamic, 3.f / 60.f / 2 + 0.01f},
       {"kinematic circle (the kinematic sweep)", RigidbodyType2D::Kinematic, 3.f / 60.f + 0.02f},
   };
   for (const Impact& c : cases) {

@@ -98,6 +98,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     BodyRec* rbOwner = nullptr;  // trusted only while rbVersion is current
     LocalGeometry local;
     ColliderShape world;  // as of the last sync
+    bool wasRoot = false;
+    bool inputsKnown = false;  // what its local geometry was made from, for a root shape
+    Vec2 inOffset, inDims, inScale;
     bool rebuild = false;  // went away during a report: if it is back, it starts afresh
     bool dead = false;
   };
@@ -133,6 +136,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<uint32_t> dropped;    // shapes whose pairs end without a report
   uint32_t stamp = 0;
   bool refilter = false;
+  bool purge = false;  // records died or fixed bodies emptied since the last sync
+  int kinematic = 0;   // kinematic bodies, as of the last sync
   std::vector<QueryRecord> queries;
   std::vector<ShapeRec*> candidates;
 
@@ -140,6 +145,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);  // a teleported sleeper would miss its triggers
+    world.SetAutoClearForces(false);  // nothing applies forces
   }
 
   static ShapeRec* RecOf(b2Fixture* f) { return f ? reinterpret_cast<ShapeRec*>(f->GetUserData().pointer) : nullptr; }
@@ -228,6 +234,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Detach(s);
     s->collider = nullptr;
     s->dead = true;
+    purge = true;
     if (b && b->isFixed && b->shapes == 0) DestroyBody(b);  // its object is going away
   }
 
@@ -277,11 +284,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b->rb = nullptr;
     b->owner = nullptr;
     b->dead = true;
+    purge = true;
   }
 
   // ---- keeping Box2D in step with the scene ----
 
   void Sync() {
+    kinematic = 0;
     for (auto& up : bodies) {
       BodyRec* b = up.get();
       if (b->dead) continue;
@@ -304,13 +313,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       refilter = false;
     }
     DropPairs();
+    std::erase_if(loose, [](const ShapeRec* r) { return r->fixture || r->dead; });
     Purge();
   }
 
   void SyncPose(BodyRec* b) {
     const Transform& t = b->owner->transform;
-    Vec3 p = t.position();
-    float r = t.rotation();
+    bool root = !t.parent();
+    Vec3 p = root ? t.localPosition : t.position();
+    float r = root ? t.localRotation : t.rotation();
     if (p.x == b->pos.x && p.y == b->pos.y && r == b->rotDeg) return;
     b->pos = {p.x, p.y};
     b->rotDeg = r;
@@ -356,6 +367,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       b->body->SetEnabled(live);
     }
     if (!live) return;
+    if (b->type == RigidbodyType2D::Kinematic) ++kinematic;
     SyncPose(b);
     if (b->type != RigidbodyType2D::Static) {
       b->body->SetLinearVelocity(ToB2(rb->velocity));
@@ -371,18 +383,33 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       if (s->fixture) Detach(s);
       return;
     }
-    uint64_t chain = ChainOf(go);
-    if (chain != s->chain || s->rbVersion != rbVersion) {
-      s->chain = chain;
-      s->rbVersion = rbVersion;
-      s->rbOwner = FindRigidbody(go);
+    // A root object's shape keeps its body until rigidbodies come or go.
+    const Transform& tr = go.transform;
+    bool root = !tr.parent();
+    if (!(root && s->wasRoot) || s->rbVersion != rbVersion) {
+      uint64_t chain = ChainOf(go);
+      if (chain != s->chain || s->rbVersion != rbVersion) {
+        s->chain = chain;
+        s->rbVersion = rbVersion;
+        s->rbOwner = FindRigidbody(go);
+      }
     }
-    BodyRec* target = s->rbOwner ? s->rbOwner : FixedBodyFor(go);
+    s->wasRoot = root;
+    BodyRec* target = s->rbOwner ? s->rbOwner : s->body && s->body->isFixed ? s->body : FixedBodyFor(go);
     bool trigger = c->isTrigger;
     int layer = go.layer;
     if (s->fixture && (s->rebuild || s->body != target || s->trigger != trigger || s->layer != layer)) Detach(s);
     s->rebuild = false;
-    LocalGeometry lg = LocalOf(*c, s->kind, *target->owner);
+    // A root shape on its own body depends only on its offset, its size and its object's scale.
+    Vec2 dims = s->kind == ColliderShape::Kind::Box ? static_cast<const BoxCollider2D*>(c)->size
+                                                    : Vec2{static_cast<const CircleCollider2D*>(c)->radius, 0};
+    bool same = s->fixture && root && target->owner == &go && s->inputsKnown && c->offset == s->inOffset &&
+                dims == s->inDims && tr.localScale == s->inScale;
+    LocalGeometry lg = same ? s->local : LocalOf(*c, s->kind, *target->owner);
+    s->inputsKnown = root && target->owner == &go;
+    s->inOffset = c->offset;
+    s->inDims = dims;
+    s->inScale = tr.localScale;
     if (!s->fixture) {
       Attach(s, target, lg, trigger, layer);
     } else if (!(lg == s->local)) {
@@ -453,7 +480,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   static ColliderShape WorldOf(const BodyRec& b, const LocalGeometry& g, ColliderShape::Kind kind) {
     ColliderShape w;
     w.kind = kind;
-    w.center = b.pos + RotateDeg(g.center, b.rotDeg);
+    w.center = g.center == Vec2{} ? b.pos : b.pos + RotateDeg(g.center, b.rotDeg);
     w.rotation = b.rotDeg + g.rotation;
     w.size = g.half * 2;
     w.radius = g.radius;
@@ -509,7 +536,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     if (s->fixture) {
       s->body->body->DestroyFixture(s->fixture);
       s->fixture = nullptr;
-      s->body->shapes--;
+      if (--s->body->shapes == 0 && s->body->isFixed) purge = true;
       if (!s->dead) loose.push_back(s);
     }
     s->body = nullptr;
@@ -529,6 +556,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   }
 
   void Purge() {
+    if (!purge) return;
+    purge = false;
     for (auto& up : bodies)
       if (!up->dead && up->isFixed && up->shapes == 0) DestroyBody(up.get());
     for (auto& up : bodies)
@@ -552,16 +581,23 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       b2Vec2 p = b->body->GetPosition();
       float a = b->body->GetAngle();
       Transform& t = b->owner->transform;
+      bool root = !t.parent();
       bool moved = false;
       if (p.x != b->bpos.x || p.y != b->bpos.y) {
-        t.SetPosition({p.x, p.y, t.position().z});
-        b->pos = t.position().xy();
+        if (root) {
+          t.localPosition.x = p.x;
+          t.localPosition.y = p.y;
+        } else {
+          t.SetPosition({p.x, p.y, t.position().z});
+        }
+        b->pos = root ? Vec2{p.x, p.y} : t.position().xy();
         b->bpos = p;
         moved = true;
       }
       if (a != b->bangle) {
-        t.SetRotation(a * Mathf::Rad2Deg);
-        b->rotDeg = t.rotation();
+        if (root) t.localRotation = a * Mathf::Rad2Deg;
+        else t.SetRotation(a * Mathf::Rad2Deg);
+        b->rotDeg = root ? t.localRotation : t.rotation();
         b->bangle = a;
         moved = true;
       }
@@ -580,6 +616,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
   void SweepKinematic() {
+    if (kinematic == 0 && kinPairs.empty()) return;
     ++stamp;
     std::vector<uint64_t> now;
     struct Query : b2QueryCallback {
@@ -832,6 +869,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   void StepOnce(float h) {
     Sync();
+    world.SetContinuousPhysics(owner->continuousPhysics);
     world.Step(h, owner->velocityIterations, owner->positionIterations);
     SweepKinematic();
     WriteBack();

@@ -38,6 +38,10 @@ class PhysicsWorld : public WorldSystem {
   float maxSubStep = 1.f / 60.f;
   int velocityIterations = 8;
   int positionIterations = 3;
+  // Off, dynamic bodies are tested where each sub-step leaves them, so a body covering more than
+  // a wall's thickness in one sub-step can pass through it; on, they are swept against static
+  // shapes and stop at the first one, at a cost.
+  bool continuousPhysics = false;
 
   void OnPhysics(double dt) override;
   // The same as the frame's physics phase, for tools and measures.
