@@ -1,0 +1,202 @@
+#include "platform/nav/GridGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace noctel {
+
+void GridGraph::Build() {
+  width = std::clamp(width, 0, 32767);  // the search keeps coordinates in 16 bits
+  depth = std::clamp(depth, 0, 32767);
+  const size_t pw = static_cast<size_t>(width) + 2;
+  pass_ = std::make_unique<bool[]>(pw * (static_cast<size_t>(depth) + 2));  // all false: the border
+  nodes_.clear();
+  nodes_.reserve(static_cast<size_t>(width) * static_cast<size_t>(depth));
+  for (int z = 0; z < depth; ++z)
+    for (int x = 0; x < width; ++x) {
+      bool& flag = pass_[(static_cast<size_t>(z) + 1) * pw + static_cast<size_t>(x) + 1];
+      flag = true;
+      nodes_.emplace_back(x, z, flag,
+                          Vec3{origin.x + static_cast<float>(x) * nodeSize, origin.y + static_cast<float>(z) * nodeSize, 0});
+    }
+  scratch_.assign(nodes_.size(), Scratch{});
+  search_ = 0;
+}
+
+GridNode* GridGraph::GetNode(int x, int z) {
+  if (x < 0 || z < 0 || x >= width || z >= depth || nodes_.empty()) return nullptr;
+  return &nodes_[static_cast<size_t>(z * width + x)];
+}
+
+NNInfo GridGraph::GetNearest(Vec3 point) {
+  if (nodes_.empty() || !(nodeSize > 0)) return {};
+  auto cell = [&](float v, float o, int n) {
+    float f = std::floor((v - o) / nodeSize + 0.5f);
+    if (!(f >= 0)) return 0;  // also NaN
+    return f >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(f);
+  };
+  GridNode* n = GetNode(cell(point.x, origin.x, width), cell(point.y, origin.y, depth));
+  return {n, n->position};
+}
+
+GridNode* GridGraph::GetNearestWalkable(Vec3 point) {
+  GridNode* center = GetNearest(point).node;
+  if (!center || center->walkable) return center;
+  // Rings of cells around the nearest one; a node of a farther ring can still be nearer than
+  // the first walkable one found, up to a diagonal's length out.
+  GridNode* best = nullptr;
+  float bestD = 0;
+  int lastRing = std::max(width, depth);
+  auto consider = [&](int x, int z) {
+    GridNode* n = GetNode(x, z);
+    if (!n || !n->walkable) return;
+    float d = (n->position.xy() - point.xy()).sqrMagnitude();
+    if (!best || d < bestD) {
+      best = n;
+      bestD = d;
+    }
+  };
+  for (int r = 1; r <= lastRing; ++r) {
+    for (int dx = -r; dx <= r; ++dx) {
+      consider(center->x + dx, center->z - r);
+      consider(center->x + dx, center->z + r);
+    }
+    for (int dz = -r + 1; dz < r; ++dz) {
+      consider(center->x - r, center->z + dz);
+      consider(center->x + r, center->z + dz);
+    }
+    if (best && lastRing > r * 3 / 2 + 2) lastRing = r * 3 / 2 + 2;
+  }
+  return best;
+}
+
+Path GridGraph::FindPath(Vec3 start, Vec3 end) { return FindPath(GetNearestWalkable(start), GetNearestWalkable(end)); }
+
+// The open list is a ring of buckets, one per f value: with a consistent heuristic a search
+// never goes back to a lower f, and one step raises f by at most two diagonal costs, so every
+// queued f lies within one turn of the ring (all costs are even, so half of f indexes it). A
+// bitmap of the buckets in use finds the next one; within a bucket the latest comes first,
+// which favours the nodes nearest the goal and keeps the search narrow.
+Path GridGraph::FindPath(GridNode* start, GridNode* end) {
+  Path result;
+  if (!start || !end || !start->walkable || !end->walkable) {
+    result.error = true;
+    return result;
+  }
+  search_ += 2;
+  if (search_ >= (1u << 29)) {  // the stamps are about to wrap round
+    for (Scratch& st : scratch_) st.tag = 0;
+    search_ = 2;
+  }
+  const uint32_t seen = search_, closed = search_ + 1;
+  const int pw = width + 2;
+  const bool* pass = pass_.get();
+  if (buckets_.size() != kBuckets) buckets_.resize(kBuckets);
+
+  const int s = NodeIndex(*start), e = NodeIndex(*end);
+  const bool eight = neighbours == NumNeighbours::Eight;
+  const int ex = end->x, ez = end->z;
+  auto heuristic = [&](int x, int z) {
+    uint32_t dx = static_cast<uint32_t>(std::abs(x - ex)), dz = static_cast<uint32_t>(std::abs(z - ez));
+    if (!eight) return kStraight * (dx + dz);
+    return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
+  };
+  size_t queued = 0;
+  auto push = [&](uint32_t f, Open o) {
+    size_t i = (f >> 1) & (kBuckets - 1);
+    buckets_[i].push_back(o);
+    used_[i >> 6] |= 1ull << (i & 63);
+    ++queued;
+  };
+  // The first bucket in use from i on, round the ring.
+  auto nextUsed = [&](size_t i) {
+    size_t w = i >> 6;
+    uint64_t m = used_[w] & (~0ull << (i & 63));
+    while (!m) m = used_[w = (w + 1) & (kBuckets / 64 - 1)];
+    return (w << 6) | static_cast<size_t>(__builtin_ctzll(m));
+  };
+
+  searched_ = 0;
+  Scratch* st = scratch_.data();
+  st[s] = {0, seen << 3};
+  uint32_t f = heuristic(start->x, start->z);
+  push(f, {f, s, static_cast<int16_t>(start->x), static_cast<int16_t>(start->z)});
+  int best = s;
+  uint32_t bestH = f;
+  bool reached = false;
+
+  // The eight ways a step can go (right, left, up, down, then the diagonals), and the way back
+  // to the node a step came from, as an index offset.
+  static constexpr int kStepX[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+  static constexpr int kStepZ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+  const int back[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
+  auto relax = [&](uint32_t fromCost, int n, int x, int z, uint32_t step, uint32_t way) {
+    Scratch& ns = st[n];
+    uint32_t stamp = ns.tag >> 3;
+    if (stamp == closed) return;
+    uint32_t g = fromCost + step;
+    if (stamp == seen && g >= ns.cost) return;
+    ns = {g, (seen << 3) | way};
+    uint32_t h = heuristic(x, z);
+    push(g + h, {h, n, static_cast<int16_t>(x), static_cast<int16_t>(z)});
+  };
+
+  size_t current = (f >> 1) & (kBuckets - 1);
+  while (queued > 0) {
+    current = nextUsed(current);
+    std::vector<Open>& b = buckets_[current];
+    Open top = b.back();
+    b.pop_back();
+    if (b.empty()) used_[current >> 6] &= ~(1ull << (current & 63));
+    --queued;
+    Scratch& ts = st[top.node];
+    if ((ts.tag >> 3) == closed) continue;
+    ts.tag = (closed << 3) | (ts.tag & 7);
+    ++searched_;
+    if (top.h < bestH) {
+      best = top.node;
+      bestH = top.h;
+    }
+    if (top.node == e) {
+      reached = true;
+      break;
+    }
+    const int x = top.x, z = top.z;
+    const uint32_t g = ts.cost;
+    // The allowed moves as bits, worked out without branches (the walls are random to the
+    // branch predictor), then visited one set bit at a time.
+    const bool* here = pass + (z + 1) * pw + x + 1;
+    const unsigned right = here[1], left = here[-1], up = here[pw], down = here[-pw];
+    unsigned moves = right | left << 1 | up << 2 | down << 3;
+    if (eight) {
+      unsigned ur = here[pw + 1], ul = here[pw - 1], dr = here[-pw + 1], dl = here[-pw - 1];
+      if (cutCorners)
+        moves |= (ur & (right | up)) << 4 | (ul & (left | up)) << 5 | (dr & (right | down)) << 6 |
+                 (dl & (left | down)) << 7;
+      else
+        moves |= (ur & right & up) << 4 | (ul & left & up) << 5 | (dr & right & down) << 6 |
+                 (dl & left & down) << 7;
+    }
+    while (moves) {
+      unsigned way = static_cast<unsigned>(__builtin_ctz(moves));
+      moves &= moves - 1;
+      relax(g, top.node - back[way], x + kStepX[way], z + kStepZ[way], way < 4 ? kStraight : kDiagonal, way);
+    }
+  }
+  if (queued > 0) {
+    for (auto& b : buckets_) b.clear();
+    std::fill(std::begin(used_), std::end(used_), 0);
+  }
+
+  result.partial = !reached;
+  for (int n = reached ? e : best;; n += back[st[n].tag & 7]) {
+    result.path.push_back(&nodes_[static_cast<size_t>(n)]);
+    if (n == s) break;
+  }
+  std::reverse(result.path.begin(), result.path.end());
+  for (GridNode* n : result.path) result.vectorPath.push_back(n->position);
+  return result;
+}
+
+}  // namespace noctel

@@ -1,0 +1,89 @@
+#pragma once
+// The physics of one world, on Box2D: it keeps a body for every Rigidbody2D and for every object
+// whose shapes have none, steps them in the frame's physics phase and reports triggers and
+// contacts to the components concerned.
+//
+// Each frame's time is cut into equal sub-steps of at most `maxSubStep`. Every sub-step first
+// takes what scripts changed (transforms, velocities, shapes switched on or off, layers,
+// trigger flags), then steps, then writes moved bodies back to their transforms, then reports.
+//
+// Reports go to the enabled, started components of the shape's object and, when the shape's
+// body sits on an ancestor, of that object too; each names the other shape. A pair is reported
+// once both shapes have started. A shape that is switched off, deactivated or destroyed, or that
+// changes its body, trigger flag or layer, leaves its pairs without a report; one that comes back
+// reports afresh. A report whose shape goes away during an earlier report of the same pair is
+// not delivered.
+//
+// Triggers and contacts need a moving body on one side: shapes without bodies (and static
+// bodies) never report to each other. Kinematic bodies report with everything.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/World.h"
+#include "platform/physics/Collider2D.h"
+
+namespace noctel {
+
+class Rigidbody2D;
+
+class PhysicsWorld : public WorldSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  static PhysicsWorld* Of(World* world);
+  static PhysicsWorld* Current() { return Of(World::current()); }
+
+  float maxSubStep = 1.f / 60.f;
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  // Off, dynamic bodies are tested where each sub-step leaves them, so a body covering more than
+  // a wall's thickness in one sub-step can pass through it; on, they are swept against static
+  // shapes and stop at the first one, at a cost.
+  bool continuousPhysics = false;
+
+  void OnPhysics(double dt) override;
+  // The same as the frame's physics phase, for tools and measures.
+  void Simulate(double dt) { OnPhysics(dt); }
+  void SyncTransforms();
+
+  // Every shape overlapping the circle, in creation order.
+  void OverlapCircle(Vec2 point, float radius, uint32_t layerMask, bool includeTriggers,
+                     std::vector<Collider2D*>& out);
+  // The same, recorded for the debug view.
+  void OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  void RefilterAll();
+
+  // ---- debug view ----
+  struct QueryRecord {
+    Vec2 center;
+    float radius = 0;
+    uint32_t layerMask = 0;
+    int hits = 0;
+  };
+  struct ContactRecord {
+    Collider2D* a = nullptr;  // the older shape
+    Collider2D* b = nullptr;
+    bool trigger = false;
+  };
+  // Overlap queries asked since the last physics step (at most the latest 256).
+  const std::vector<QueryRecord>& recentQueries() const;
+  // Pairs reported as entered or touching and not yet left.
+  std::vector<ContactRecord> touchingPairs() const;
+  int bodyCount() const;   // bodies in the simulation
+  int shapeCount() const;  // shapes in the simulation
+
+  // ---- used by the components ----
+  void Register(Collider2D* c);
+  void Unregister(Collider2D* c);
+  void Register(Rigidbody2D* rb);
+  void Unregister(Rigidbody2D* rb);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace noctel
