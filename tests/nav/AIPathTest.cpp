@@ -92,6 +92,23 @@ TEST(PathAgents, WithCanMoveOffAnAgentStaysAndThenWalks) {
   EXPECT_TRUE(a.ai->reachedDestination());
 }
 
+TEST(PathAgents, AnAgentWithoutADestinationStandsStill) {
+  TestWorld t;
+  BuildLevel(t, kWallWithGap);
+  GameObject* go = t.Create("Agent");
+  auto* ai = go->AddComponent<AIPath>();
+  t.Step(10);
+  EXPECT_EQ(go->transform.position(), Vec3(0, 0, 0));
+  ai->destination = Vec3(4, 0, 0);
+  t.Step(10);
+  Vec3 halfway = go->transform.position();
+  EXPECT_GT(halfway.x, 0.f);
+  ai->destination.reset();
+  t.Step(10);
+  EXPECT_EQ(go->transform.position(), halfway);
+  EXPECT_FALSE(ai->hasPath());
+}
+
 TEST(PathAgents, ATargetThatChangesCellIsFollowed) {
   TestWorld t;
   AstarPath* astar = BuildLevel(t, kWallWithGap);

@@ -37,6 +37,7 @@ TEST(AstarPathScan, ARescanFollowsWallsThatOpenCloseAndMove) {
   BoxCollider2D* door = GameObject::Find("Wall (2,1)")->GetComponent<BoxCollider2D>();
   t.Step();
   ASSERT_FALSE(Walkable(astar, {2, 1}));
+  GridNode* doorNode = astar->GetNearest({2, 1}).node;  // stays valid across rescans
 
   door->SetEnabled(false);
   t.Step();
@@ -47,6 +48,7 @@ TEST(AstarPathScan, ARescanFollowsWallsThatOpenCloseAndMove) {
   door->SetEnabled(true);
   astar->Scan();
   EXPECT_FALSE(Walkable(astar, {2, 1}));
+  EXPECT_FALSE(doorNode->walkable);
 
   door->gameObject().SetActive(false);  // the whole door goes
   astar->Scan();

@@ -67,6 +67,10 @@ void AIPath::Update() {
       }
     }
     if (canMove) Walk(Time::deltaTime());
+  } else if (!destination && planned_) {
+    planned_ = false;  // nowhere to go: the old path no longer counts
+    waypoints_.clear();
+    next_ = 0;
   }
   lastPosition_ = transform().position();
 }

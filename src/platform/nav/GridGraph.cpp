@@ -9,6 +9,11 @@ namespace noctel {
 void GridGraph::Build() {
   width = std::clamp(width, 0, 32767);  // the search keeps coordinates in 16 bits
   depth = std::clamp(depth, 0, 32767);
+  if (pass_ && built_.origin == origin && built_.nodeSize == nodeSize && built_.width == width && built_.depth == depth) {
+    for (GridNode& n : nodes_) n.walkable = true;  // the same lattice: the nodes stay where they are
+    return;
+  }
+  built_ = {origin, nodeSize, width, depth};
   const size_t pw = static_cast<size_t>(width) + 2;
   pass_ = std::make_unique<bool[]>(pw * (static_cast<size_t>(depth) + 2));  // all false: the border
   nodes_.clear();

@@ -48,7 +48,8 @@ class GridGraph {
   GridGraph(const GridGraph&) = delete;  // its nodes refer into its own arrays
   GridGraph& operator=(const GridGraph&) = delete;
 
-  // (Re)makes width × depth nodes, all walkable.
+  // Makes width × depth nodes, all walkable. Nodes stay valid until the lattice (origin, node
+  // size, width or depth) changes and Build is called again.
   void Build();
   GridNode* GetNode(int x, int z);
   std::vector<GridNode>& nodes() { return nodes_; }
@@ -84,6 +85,11 @@ class GridGraph {
     uint32_t tag = 0;  // the search's stamp (even once seen, odd once closed) << 3 | way back
   };
   static constexpr size_t kBuckets = 2048;  // a power of two above kDiagonal (f / 2 within 2 × kDiagonal)
+  struct Lattice {
+    Vec2 origin;
+    float nodeSize = 0;
+    int width = -1, depth = -1;
+  } built_;
   std::vector<GridNode> nodes_;
   std::unique_ptr<bool[]> pass_;  // walkable flags with a blocked border round the grid
   std::vector<Scratch> scratch_;

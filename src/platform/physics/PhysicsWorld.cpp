@@ -79,6 +79,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     float rotDeg = 0;
     b2Vec2 bpos{0, 0};  // the body's pose, as last set or read
     float bangle = 0;
+    uint32_t seenSync = 0;  // the sync that last took its pose
     bool moved = false;    // the pose changed in this sync
     bool refresh = false;  // pose or shapes changed: refresh the broad phase and the mass
     int shapes = 0;
@@ -123,6 +124,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   PhysicsWorld* owner;
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<BodyRec*> rigid;    // the bodies of rigidbodies, in creation order
+  std::vector<BodyRec*> touched;  // bodies whose pose or shapes changed in this sync
+  uint32_t syncStamp = 0;
   std::vector<std::unique_ptr<ShapeRec>> shapes;
   std::vector<ShapeRec*> loose;  // live records without a fixture: made or switched off since the last sync
   std::unordered_map<uint32_t, ShapeRec*> shapeById;
@@ -252,6 +256,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     rb->bodyId_ = b->id;
     rbByOwner[go] = b.get();
     bodyById[b->id] = b.get();
+    rigid.push_back(b.get());
     bodies.push_back(std::move(b));
     ++rbVersion;
   }
@@ -291,21 +296,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   void Sync() {
     kinematic = 0;
-    for (auto& up : bodies) {
-      BodyRec* b = up.get();
-      if (b->dead) continue;
-      if (b->isFixed) SyncPose(b);
-      else SyncRigidbody(b);
-    }
+    ++syncStamp;
+    for (BodyRec* b : rigid)
+      if (!b->dead) SyncRigidbody(b);
+    // Fixed bodies are brought up to date by their first shape, on the same visit to the object.
     for (size_t i = 0; i < shapes.size(); ++i) SyncShape(shapes[i].get());
-    for (auto& up : bodies) {
-      BodyRec* b = up.get();
+    for (BodyRec* b : touched) {
       if (!b->dead && b->refresh && b->body) {
         if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
         b->body->SetTransform(b->bpos, b->bangle);  // also refreshes the broad phase
       }
       b->moved = b->refresh = false;
     }
+    touched.clear();
     if (refilter) {
       for (auto& up : bodies)
         if (!up->dead && up->body)
@@ -327,6 +330,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b->rotDeg = r;
     b->bpos = {p.x, p.y};
     b->bangle = r * Mathf::Deg2Rad;
+    Touched(b);
+  }
+
+  // Marks a body whose pose or shapes changed in this sync.
+  void Touched(BodyRec* b) {
+    if (!b->moved && !b->refresh) touched.push_back(b);
     b->moved = b->refresh = true;
   }
 
@@ -396,6 +405,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
     s->wasRoot = root;
     BodyRec* target = s->rbOwner ? s->rbOwner : s->body && s->body->isFixed ? s->body : FixedBodyFor(go);
+    if (target->isFixed && target->seenSync != syncStamp) {
+      target->seenSync = syncStamp;
+      SyncPose(target);
+    }
     bool trigger = c->isTrigger;
     int layer = go.layer;
     if (s->fixture && (s->rebuild || s->body != target || s->trigger != trigger || s->layer != layer)) Detach(s);
@@ -414,6 +427,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       Attach(s, target, lg, trigger, layer);
     } else if (!(lg == s->local)) {
       Reshape(s, lg);
+      if (!target->moved && !target->refresh) touched.push_back(target);
       target->refresh = true;
     } else if (!target->moved) {
       return;
@@ -441,6 +455,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b->rotDeg = go.transform.rotation();
     b->bpos = {p.x, p.y};
     b->bangle = b->rotDeg * Mathf::Deg2Rad;
+    b->seenSync = syncStamp;
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = b->bpos;
@@ -562,6 +577,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       if (!up->dead && up->isFixed && up->shapes == 0) DestroyBody(up.get());
     for (auto& up : bodies)
       if (up->dead) bodyById.erase(up->id);
+    std::erase_if(rigid, [](const BodyRec* b) { return b->dead; });
+    std::erase_if(touched, [](const BodyRec* b) { return b->dead; });
     std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
     for (auto& up : shapes)
       if (up->dead) shapeById.erase(up->id);
@@ -575,9 +592,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   // Moved bodies write their poses to their transforms; dynamic ones also their velocities.
   void WriteBack() {
-    for (auto& up : bodies) {
-      BodyRec* b = up.get();
-      if (b->dead || b->isFixed || !b->body || !b->enabled || b->type == RigidbodyType2D::Static) continue;
+    for (BodyRec* b : rigid) {
+      if (b->dead || !b->body || !b->enabled || b->type == RigidbodyType2D::Static) continue;
       b2Vec2 p = b->body->GetPosition();
       float a = b->body->GetAngle();
       Transform& t = b->owner->transform;
