@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Utf16.h"
+
 namespace noctel {
 
 std::string JsonTypeName(const Json& j) {
@@ -60,6 +62,25 @@ void Codec<Color>::Load(const Json& j, Color& v, LoadContext& ctx, const std::st
   if (detail::LoadFloats(j, f, 3, 4, ctx, path)) v = {f[0], f[1], f[2], f[3]};
 }
 
+void Codec<char16_t>::Load(const Json& j, char16_t& v, LoadContext& ctx, const std::string& path) {
+  if (j.is_number_integer()) {
+    auto x = j.get<int64_t>();
+    if (x < 0 || x > 0xFFFF) return ctx.Error(path, "a character code runs from 0 to 65535");
+    v = static_cast<char16_t>(x);
+    return;
+  }
+  if (!j.is_string()) return ctx.Error(path, "expected a one-character text, got " + JsonTypeName(j));
+  auto units = Utf8ToUtf16(j.get<std::string>());
+  if (units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF))
+    return ctx.Error(path, "expected exactly one 16-bit character, got " + j.dump());
+  v = units[0];
+}
+
+Json Codec<char16_t>::Dump(const char16_t& v) {
+  if (v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return static_cast<int>(v);
+  return Utf16ToUtf8(std::u16string(1, v));
+}
+
 const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name) {
   for (auto& f : fields)
     if (f.name == name) return &f;
@@ -114,15 +135,26 @@ std::vector<std::string> ComponentRegistry::Names() {
 // ---- action lists ----
 
 void ActionList::Invoke() const {
-  for (auto& call : calls) {
+  // A call may load a scene, at once when outside a frame (a script's tap): that destroys the
+  // list's own object and everything the rest of the list names, so the list runs from copies
+  // and stops there.
+  World* world = World::current();
+  const uint64_t loads = world ? world->sceneLoadCount() : 0;
+  auto unloaded = [&] { return world && world->sceneLoadCount() != loads; };
+  const auto callsNow = calls;
+  const auto listenersNow = listeners;  // a listener may also change the list
+  for (auto& call : callsNow) {
     Component* c = call.target.get();
     if (!c) continue;  // its object is gone
     const TypeInfo* info = c->Info();
     const OperationInfo* op = info ? info->FindOperation(call.operation) : nullptr;
     if (op) op->call(*c, call.arg);
+    if (unloaded()) return;
   }
-  auto copy = listeners;  // a listener may change the list
-  for (auto& l : copy) l();
+  for (auto& l : listenersNow) {
+    l();
+    if (unloaded()) return;
+  }
 }
 
 namespace {

@@ -104,6 +104,13 @@ struct Codec<std::string> {
   static Json Dump(const std::string& v) { return v; }
 };
 
+// One 16-bit character: a text of exactly that one character, or its code as a number.
+template <>
+struct Codec<char16_t> {
+  static void Load(const Json& j, char16_t& v, LoadContext& ctx, const std::string& path);
+  static Json Dump(const char16_t& v);
+};
+
 namespace detail {
 bool LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, const std::string& path);
 }
@@ -174,6 +181,17 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return static_cast<int>(v);
   }
 };
+
+// The declared name of an enumerator; its number as text when it has no declared name.
+template <class E>
+  requires std::is_enum_v<E>
+std::string EnumName(E v) {
+  if constexpr (EnumNames<E>::defined) {
+    auto i = static_cast<size_t>(v);
+    if (i < EnumNames<E>::names.size()) return std::string(EnumNames<E>::names[i]);
+  }
+  return std::to_string(static_cast<long long>(v));
+}
 
 // An object reference: the id of an object of the same file (or null).
 template <>

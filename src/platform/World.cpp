@@ -49,6 +49,7 @@ World::World() {
 }
 
 World::~World() {
+  FlushDestroys();  // destroys already asked for, before their objects go with the rest
   // Objects first, so that components can still reach the subsystems while they go.
   // A root destroyed outside a frame is already waiting: listing it twice would free it twice.
   for (auto& o : objects_)
@@ -102,7 +103,8 @@ void World::RunStarts() {
   std::vector<Ref<Component>> waiting;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].get();
-    if (!c || c->started_ || c->destroying_) continue;
+    // An object already on its way out (a duplicate manager) never starts.
+    if (!c || c->started_ || c->destroying_ || c->gameObject().destroying()) continue;
     if (!c->isActiveAndEnabled()) {
       waiting.push_back(c);
       continue;
@@ -395,8 +397,10 @@ void World::LoadScene(const std::string& name) {
   }
   pendingLoad_ = PendingLoad{index, name};
   if (!inFrame_) {
+    // A copy: `name` may belong to an object the load destroys (a button's loader).
+    PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();
-    PerformLoad(index, name);
+    PerformLoad(load.buildIndex, load.name);
   }
 }
 
@@ -424,6 +428,10 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
     }
   }
   lastLoadError_.clear();
+  ++sceneLoadCount_;
+  // Destroys already asked for (a duplicate manager of the scene before) go first, while every
+  // object they name still exists.
+  FlushDestroys();
   // Unload what the scene owns; survivors stay.
   std::vector<GameObject*> roots;
   for (auto& o : objects_)

@@ -85,6 +85,8 @@ class World {
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
   bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+  // Scenes loaded so far; code that may have been unloaded by a call checks it afterwards.
+  uint64_t sceneLoadCount() const { return sceneLoadCount_; }
   // A scene made in code, for tests and tools; it takes precedence over a file of that name.
   using SceneBuilder = std::function<void(World&)>;
   void RegisterSceneBuilder(const std::string& name, SceneBuilder builder);
@@ -140,6 +142,7 @@ class World {
   std::optional<PendingLoad> pendingLoad_;
   std::map<std::string, SceneBuilder> builders_;
   std::string lastLoadError_;
+  uint64_t sceneLoadCount_ = 0;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::map<std::type_index, WorldSystem*> systemIndex_;

@@ -1,0 +1,36 @@
+#include "core/EncrptTbl.h"
+
+#include "platform/Utf16.h"
+
+namespace noctel {
+
+namespace {
+
+std::string Shown(char16_t ch) {
+  if (ch == 0) return "the character of code 0";
+  return "\"" + Utf16ToUtf8(std::u16string(1, ch)) + "\"";
+}
+
+}  // namespace
+
+std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& table) {
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    bool found = false;
+    for (auto& e : table) found = found || e.n == digit;
+    if (!found) return "the substitution table has no entry for the digit " + Shown(digit);
+  }
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].n == 0) return "entry " + std::to_string(i) + " of the substitution table has no plain character";
+    if (table[i].c == 0)
+      return "entry " + std::to_string(i) + " of the substitution table codes " + Shown(table[i].n) +
+             " as the character of code 0, which stands for a character without an entry";
+    for (size_t k = 0; k < i; ++k)
+      if (table[k].c == table[i].c && table[k].n != table[i].n)
+        return "entries " + std::to_string(k) + " and " + std::to_string(i) + " of the substitution table code " +
+               Shown(table[k].n) + " and " + Shown(table[i].n) + " with the same character " + Shown(table[i].c) +
+               ", so a stored balance could not be read back";
+  }
+  return std::nullopt;
+}
+
+}  // namespace noctel

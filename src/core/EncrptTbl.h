@@ -1,0 +1,43 @@
+#pragma once
+// One entry of the souls scrambler's substitution table, and the checks a table must pass.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Reflection.h"
+
+namespace noctel {
+
+struct EncrptTbl {
+  char16_t n = 0;  // the plain character (a decimal digit)
+  char16_t c = 0;  // the code character that stands for it in stored data
+
+  bool operator==(const EncrptTbl&) const = default;
+
+  static void Reflect(FieldSet<EncrptTbl>& f) { f.Field("n", &EncrptTbl::n).Field("c", &EncrptTbl::c); }
+};
+
+// Why a table would lose stored balances, or nothing when it is sound: every digit "0" to "9"
+// has an entry, no code is the character of code 0 (which stands for "no entry"), and entries
+// for different plain characters never share a code.
+std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& table);
+
+// A table in level data is checked as it loads, so a bad one refuses its whole scene file.
+template <>
+struct Codec<std::vector<EncrptTbl>> {
+  static void Load(const Json& j, std::vector<EncrptTbl>& v, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
+    const size_t errorsBefore = ctx.errors.size();
+    v.assign(j.size(), EncrptTbl{});
+    for (size_t i = 0; i < j.size(); ++i) Codec<EncrptTbl>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
+    if (ctx.errors.size() != errorsBefore) return;
+    if (auto why = EncrptTableProblem(v)) ctx.Error(path, *why);
+  }
+  static Json Dump(const std::vector<EncrptTbl>& v) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(Codec<EncrptTbl>::Dump(e));
+    return a;
+  }
+};
+
+}  // namespace noctel

@@ -1,0 +1,21 @@
+#pragma once
+// The achievement identifiers; the name of each is also its stored-settings key.
+#include "platform/Reflection.h"
+
+namespace noctel {
+
+enum class QuestName {
+  TheBeginning,
+  WalkShadow,
+  TheFirstDoor,
+  NoDieToday,
+  BlindTreasure,
+  NeverTired,
+  TheFirstRescue,
+  WelcomeBack,
+};
+
+}  // namespace noctel
+
+NOCTEL_ENUM_NAMES(noctel::QuestName, "TheBeginning", "WalkShadow", "TheFirstDoor", "NoDieToday", "BlindTreasure",
+                  "NeverTired", "TheFirstRescue", "WelcomeBack")

@@ -1,0 +1,101 @@
+// The game as a player starts it, run headless from its first scene: the first run ends in the
+// first level with a new game stored; later runs count up and offer to continue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/Reflection.h"
+#include "platform/services/Analytics.h"
+#include "support/TempFolder.h"
+
+namespace noctel {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+std::string Run(const std::string& args, const std::filesystem::path& dir) {
+  const auto out = dir / "out.txt";
+  const std::string cmd = std::string(NOCTEL_BINARY) + " " + args + " >" + out.string() + " 2>" +
+                          (dir / "err.txt").string();
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << ReadFile(dir / "err.txt");
+  return ReadFile(out);
+}
+
+// Runs the game for 8 s from its first scene, with the script's taps, and returns the state at
+// 4.5 s (the loader is up) and at 7.9 s.
+std::pair<Json, Json> PlayEightSeconds(const TempFolder& dir, const std::string& taps = "", std::string* log = nullptr) {
+  const auto early = dir.path() / "early.json", late = dir.path() / "late.json";
+  WriteFile(dir.path() / "run.script", "4.5 dump " + early.string() + "\n" + taps + "7.9 dump " + late.string() + "\n");
+  std::string out = Run("--headless --profile " + (dir.path() / "P").string() + " --seconds 8 --now \"2026-05-01 09:00:00\"" +
+                            " --script " + (dir.path() / "run.script").string(),
+                        dir.path());
+  if (log) *log = out;
+  return {Json::parse(ReadFile(early)), Json::parse(ReadFile(late))};
+}
+
+std::string Prefs(const TempFolder& dir, const std::string& command) {
+  return Run("prefs " + command + " --profile " + (dir.path() / "P").string(), dir.path());
+}
+
+bool ObjectActive(const Json& state, const std::string& name) {
+  for (auto& o : state["objects"])
+    if (o["name"] == name) return o["active"].get<bool>();
+  ADD_FAILURE() << "no object " << name;
+  return false;
+}
+
+TEST(GameStartRun, FirstRunThenReturns) {
+  TempFolder dir;
+  std::string log;
+  auto [loader, end] = PlayEightSeconds(dir, "", &log);
+  EXPECT_EQ(loader["scene"], "Loader");
+  EXPECT_TRUE(ObjectActive(loader, "Earphones"));
+  EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_EQ(end["scene"], "Lvl1") << log;
+
+  const std::string id = Json::parse(Prefs(dir, "get playerId")).get<std::string>();
+  EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
+  EXPECT_EQ(Prefs(dir, "dump"), "balise = 3\nlevel = \"Lvl1\"\nnewPlayer = 1\nplayerId = \"" + id +
+                                    "\"\nssss = \"Zqqq\"\n");
+  auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "TutoStep");
+  EXPECT_NE(events[0].value.find("New user-1.0.0"), std::string::npos) << events[0].value;
+  EXPECT_EQ(events[1].name, "PlayerFirstOpen");
+
+  // A returning player chooses: nothing starts by itself, and the continue button loads the level.
+  std::tie(loader, end) = PlayEightSeconds(dir);
+  EXPECT_EQ(end["scene"], "Loader");
+  EXPECT_TRUE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_FALSE(ObjectActive(loader, "Earphones"));
+  EXPECT_EQ(Prefs(dir, "get newPlayer"), "2\n");
+  EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
+  events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[2], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
+  EXPECT_EQ(events[3], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
+
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap ContinueButton\n");
+  EXPECT_EQ(end["scene"], "Lvl1");
+
+  Prefs(dir, "delete level");
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n");
+  EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
+  EXPECT_EQ(end["scene"], "Lvl1");
+  EXPECT_EQ(Prefs(dir, "get newPlayer"), "4\n");
+  EXPECT_EQ(Prefs(dir, "get level"), "\"Lvl1\"\n");
+  EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
+
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap MenuButton\n");
+  EXPECT_EQ(end["scene"], "Menu");
+}
+
+}  // namespace
+}  // namespace noctel
