@@ -1,0 +1,65 @@
+#include "ui/SystemInfoTxt.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/ui/RectTransform.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(SystemInfoTxt)
+
+void SystemInfoTxt::Start() {
+  if (auto* own = GetComponent<Text>()) own->text.clear();
+}
+
+void SystemInfoTxt::OnDisable() {
+  // Hiding the status text ends the lines' routines; without this they would come back frozen
+  // halfway up when it is shown again. (Only switching the component off keeps them rising.)
+  if (gameObject().destroying() || gameObject().activeInHierarchy()) return;
+  for (const Ref<GameObject>& line : rising_)
+    if (line) Destroy(line.get());
+  rising_.clear();
+}
+
+void SystemInfoTxt::UpdateText(const std::string& txtToDisplay_i) {
+  const Prefab* prefab = textToDisplayPrefab.get();
+  if (!prefab) {
+    Debug::LogError("SystemInfoTxt: no message line prefab for \"" + txtToDisplay_i + "\"");
+    return;
+  }
+  GameObject* line = Instantiate(prefab, transform().position(), 0, &transform());
+  if (!line) return;
+  newSysInfo = line;
+  line->transform.localScale = {1, 1};
+  Text* text = line->GetComponent<Text>();
+  if (!text) text = line->GetComponentInChildren<Text>(true);
+  textToDisplay = text;
+  if (text) text->text = txtToDisplay_i;
+  Vec2 startPos{0, 0};
+  if (auto* rt = line->GetComponent<RectTransform>()) {
+    rt->Sync();
+    startPos = rt->anchoredPosition();
+  }
+  std::erase_if(rising_, [](const Ref<GameObject>& l) { return !l; });
+  rising_.push_back(line);
+  StartCoroutine(SlowShade(startPos, line));
+}
+
+Routine SystemInfoTxt::SlowShade(Vec2 startPos, Ref<GameObject> sysInfo) {
+  float elapsed = 0;
+  const Vec2 end = startPos + Vec2{0, kRise};
+  while (elapsed < kDuration) {
+    elapsed += Time::deltaTime();
+    if (!sysInfo) co_return;  // removed by someone else
+    if (auto* rt = sysInfo->GetComponent<RectTransform>()) {
+      const float f = std::min(elapsed / kDuration, 1.0f);
+      rt->SetAnchoredPosition(startPos + (end - startPos) * f);
+    }
+    co_await NextFrame();
+  }
+  if (sysInfo) Destroy(sysInfo.get());
+}
+
+}  // namespace noctel

@@ -1,0 +1,38 @@
+#pragma once
+// A UI text shown in the device's language: at start it replaces its text with the translation
+// of `key` (English when the device's language has none), in `koreanFont` when the language is
+// Korean. Other components translate run-time messages through TranslateDynamically, which
+// leaves fonts alone.
+#include <optional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/render/Font.h"
+#include "platform/ui/Text.h"
+
+namespace noctel {
+
+class TextLocaliserUI : public Component {
+  NOCTEL_COMPONENT(TextLocaliserUI)
+ public:
+  Ref<Text> textLabel;
+  std::string key;
+  FontRef koreanFont;
+
+  void Start() override;
+  std::optional<std::string> TranslateDynamically(const std::string& key_i);
+
+  // Sets the process-wide language from the device's one; any other device language leaves it.
+  // With logLanguage, French, Spanish and English devices announce themselves.
+  static void ChooseLanguage(bool logLanguage);
+
+  static void Reflect(TypeBuilder<TextLocaliserUI>& t) {
+    t.Field("textLabel", &TextLocaliserUI::textLabel)
+        .Field("key", &TextLocaliserUI::key)
+        .Field("koreanFont", &TextLocaliserUI::koreanFont);
+  }
+};
+
+}  // namespace noctel
