@@ -79,6 +79,11 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
                               "Analytics=>StoryStep : " + id + "_Loader_New user-" + v + "_start",
                               "Analytics=>Player first connection : " + id + "_v" + v + "_01/01/2026",
                               "Souls player :",
+                              // the labels shown translate themselves; the hidden continue label waits
+                              "CsvLoaded",
+                              "New game",
+                              "Menu",
+                              "Put on your earphones. In the dark, sound is all you have.",
                           }));
   auto events = Analytics::ReadLog();
   ASSERT_EQ(events.size(), 2u);
