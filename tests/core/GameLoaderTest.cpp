@@ -95,7 +95,10 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Loader");
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
-  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq"}));
+  // The level's player motor announces the level's start.
+  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
+                                                    "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
+                                                        "_Lvl1_" + v + ")"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");

@@ -65,10 +65,11 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(Prefs(dir, "dump"), "balise = 3\nlevel = \"Lvl1\"\nnewPlayer = 1\nplayerId = \"" + id +
                                     "\"\nssss = \"Zqqq\"\n");
   auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].name, "TutoStep");
   EXPECT_NE(events[0].value.find("New user-1.0.0"), std::string::npos) << events[0].value;
   EXPECT_EQ(events[1].name, "PlayerFirstOpen");
+  EXPECT_EQ(events[2].name, "Story_LevelStart");  // from the level's player motor
 
   // A returning player chooses: nothing starts by itself, and the continue button loads the level.
   std::tie(loader, end) = PlayEightSeconds(dir);
@@ -78,9 +79,9 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(Prefs(dir, "get newPlayer"), "2\n");
   EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
   events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
-  EXPECT_EQ(events[3], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[3], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
+  EXPECT_EQ(events[4], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
 
   std::tie(loader, end) = PlayEightSeconds(dir, "5 tap ContinueButton\n");
   EXPECT_EQ(end["scene"], "Lvl1");

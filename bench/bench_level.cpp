@@ -1,0 +1,89 @@
+// One frame of the first level with the player walking its hall and 30 waves in flight.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Random.h"
+#include "platform/SceneFile.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Screen.h"
+#include "player/PlayerMotor.h"
+#include "senses/waveMotor.h"
+
+namespace noctel {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr size_t kWaves = 30;
+
+struct FirstLevel {
+  std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-level";
+  World world;
+  std::vector<Ref<GameObject>> waves;
+  int frame = 0;
+  int steps = 0;
+
+  FirstLevel() {
+    Debug::SetStdout(false);
+    std::filesystem::remove_all(profile);
+    PlayerPrefs::Open(profile);
+    Application::SetPersistentDataPath(profile);
+    Random::InitState(0);
+    Screen::SetSize(540, 960);
+    AudioSystem::UseHeadless(true);
+    ProjectSettings::Load(Application::assetsDir() / "project.json");
+    world.LoadScene("Lvl1");
+    world.Step(kFrame);
+  }
+  ~FirstLevel() {
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(profile);
+  }
+
+  // Keeps the player walking three cells right and three back, and 30 waves in the air.
+  void Frame() {
+    PlayerMotor* motor = PlayerMotor::playerMotor.get();
+    if (motor && frame % 20 == 0) {
+      (steps / 3) % 2 == 0 ? motor->GoRight() : motor->GoLeft();
+      ++steps;
+    }
+    std::erase_if(waves, [](const Ref<GameObject>& w) { return !w; });
+    if (motor)
+      for (size_t i = waves.size(); i < kWaves; ++i) {
+        Vec3 at = motor->transform().position();
+        float angle = static_cast<float>(i) * 12.f;
+        GameObject* w = Instantiate(PrefabRef{"SonarWave"}, at, angle - 90);
+        if (auto* m = w ? w->GetComponent<waveMotor>() : nullptr) {
+          float rad = angle * 3.1415927f / 180;
+          m->direction = Vec2{std::cos(rad), std::sin(rad)} * 4.f;
+          m->move = true;
+        }
+        waves.push_back(w);
+      }
+    world.Step(kFrame);
+    ++frame;
+  }
+};
+
+void LevelFrame(benchmark::State& state) {
+  FirstLevel level;
+  for (int i = 0; i < 120; ++i) level.Frame();  // the walk and the waves under way
+  size_t objects = 0;
+  for (auto _ : state) {
+    level.Frame();
+    objects = level.world.objects().size();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["waves"] = static_cast<double>(level.waves.size());
+}
+BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace noctel
+
+BENCHMARK_MAIN();

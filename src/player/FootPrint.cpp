@@ -1,0 +1,27 @@
+#include "player/FootPrint.h"
+
+#include "platform/Routine.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(FootPrint)
+
+void FootPrint::Start() {
+  spriteRenderers.clear();
+  for (SpriteRenderer* s : gameObject().GetComponentsInChildren<SpriteRenderer>(true))
+    spriteRenderers.push_back(s);
+  StartCoroutine(FadeAndDestroy());
+}
+
+Routine FootPrint::FadeAndDestroy() {
+  float elapsed = 0;
+  do {
+    elapsed += Time::deltaTime();
+    for (auto& s : spriteRenderers)
+      if (s) s->GetMaterial().SetFloat("_Alpha", 1 - 0.25f * elapsed);
+    co_await NextFrame();
+  } while (elapsed <= 4);
+  Destroy(&gameObject());
+}
+
+}  // namespace noctel

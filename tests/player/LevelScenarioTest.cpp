@@ -1,0 +1,123 @@
+// The first level played headless through scripts and read back through state dumps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/SceneFile.h"
+#include "support/TempFolder.h"
+
+namespace noctel {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+// Runs the level with a script whose "DUMPn" words become dump files; returns the dumps.
+std::vector<Json> Play(const std::string& script, int dumps) {
+  TempFolder dir;
+  std::string s = script;
+  for (int i = dumps - 1; i >= 0; --i) {
+    std::string key = "DUMP" + std::to_string(i);
+    std::string file = (dir.path() / ("state" + std::to_string(i) + ".json")).string();
+    for (size_t at = 0; (at = s.find(key, at)) != std::string::npos; at += file.size()) s.replace(at, key.size(), file);
+  }
+  WriteFile(dir.path() / "run.script", s);
+  std::string cmd = std::string(NOCTEL_BINARY) + " --headless --scene Lvl1 --seconds 20 --profile " + (dir.path() / "p").string() +
+                    " --script " + (dir.path() / "run.script").string() + " >" + (dir.path() / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadFile(dir.path() / "out.txt");
+  std::vector<Json> out;
+  for (int i = 0; i < dumps; ++i) out.push_back(Json::parse(ReadFile(dir.path() / ("state" + std::to_string(i) + ".json"))));
+  return out;
+}
+
+std::vector<Json> Objects(const Json& dump, const std::string& name) {
+  std::vector<Json> out;
+  for (auto& o : dump["objects"])
+    if (o["name"] == name) out.push_back(o);
+  return out;
+}
+Json Fields(const Json& object, const std::string& type) {
+  for (auto& c : object["components"])
+    if (c["type"] == type) return c["fields"];
+  return nullptr;
+}
+bool Enabled(const Json& object, const std::string& type) {
+  for (auto& c : object["components"])
+    if (c["type"] == type) return c["enabled"];
+  return false;
+}
+Json Child(const Json& dump, const Json& parent, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name && o["parent"] == parent["id"]) return o;
+  return nullptr;
+}
+std::vector<float> Pos(const Json& o) { return {o["position"][0].get<float>(), o["position"][1].get<float>()}; }
+
+TEST(FirstLevel, ASwipeRightTurnsThePlayerAndSendsTheFan) {
+  auto d = Play("0.5 swipe right\n0.58 dump DUMP0\n0.8 quit\n", 1);
+  EXPECT_EQ(Objects(d[0], "Player").at(0)["rotation"], -90.0);
+  std::vector<double> waves;
+  for (auto& w : Objects(d[0], "SonarWave")) waves.push_back(w["rotation"]);
+  EXPECT_EQ(waves, (std::vector<double>{-120, -75, -30}));
+  EXPECT_EQ(Pos(Objects(d[0], "Destination").at(0)), (std::vector<float>{4, 5}));
+}
+
+TEST(FirstLevel, ASwipeIntoAWallLeavesTheMarkerAndStillClicks) {
+  auto d = Play("0.5 swipe down\n0.65 dump DUMP0\n0.7 quit\n", 1);
+  EXPECT_EQ(Pos(Objects(d[0], "Destination").at(0)), (std::vector<float>{3, 5}));
+  Json player = Objects(d[0], "Player").at(0);
+  EXPECT_EQ(player["rotation"], -180.0);
+  EXPECT_EQ(Fields(player, "Sonar")["playerEcholocate"], true);
+  // The wall is half a cell away: some waves have already turned into echoes.
+  EXPECT_EQ(Objects(d[0], "SonarWave").size() + Objects(d[0], "Echo").size(), 3u);
+  EXPECT_FALSE(Objects(d[0], "Echo").empty());
+}
+
+TEST(FirstLevel, ThreeQuickSwipesRightMoveTheMarkerThreeCells) {
+  auto d = Play("0.5 swipe right\n0.5 swipe right\n0.5 swipe right\n0.9 dump DUMP0\n3 dump DUMP1\n3.1 quit\n", 2);
+  EXPECT_EQ(Pos(Objects(d[0], "Destination").at(0)), (std::vector<float>{6, 5}));
+  std::vector<float> at = Pos(Objects(d[1], "Player").at(0));
+  EXPECT_NEAR(at[0], 6, 1e-3);
+  EXPECT_NEAR(at[1], 5, 1e-3);
+}
+
+// A print left by a step shows one foot; a standing print shows both.
+std::vector<std::string> StepFeet(const Json& dump) {
+  std::vector<std::string> feet;
+  for (auto& print : Objects(dump, "FootPrint")) {
+    bool left = Enabled(Child(dump, print, "LeftFoot"), "SpriteRenderer");
+    bool right = Enabled(Child(dump, print, "RightFoot"), "SpriteRenderer");
+    if (left != right) feet.push_back(left ? "left" : "right");
+  }
+  return feet;
+}
+
+TEST(FirstLevel, FootprintsAlternateFeetAndAreGoneAFourSecondsLater) {
+  auto d = Play("0.5 swipe right\n0.8 swipe right\n1.1 swipe up\n1.5 dump DUMP0\n5.4 dump DUMP1\n5.5 quit\n", 2);
+  EXPECT_EQ(StepFeet(d[0]), (std::vector<std::string>{"left", "right", "left"}));
+  EXPECT_TRUE(StepFeet(d[1]).empty());
+}
+
+TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
+  auto d = Play("0.5 swipe up\n0.6 swipe up\n0.7 swipe up\n2.5 dump DUMP0\n3.0 swipe right\n3.5 swipe up\n4.0 dump DUMP1\n4.1 quit\n", 2);
+  Json before = Objects(d[0], "Player").at(0);
+  EXPECT_EQ(Fields(before, "PlayerMotor")["floorType"], "wetBloodFloor");
+  EXPECT_TRUE(Objects(d[0], "Splash").empty());
+  auto splashes = Objects(d[1], "Splash");
+  ASSERT_EQ(splashes.size(), 2u);
+  for (auto& s : splashes) EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
+}
+
+TEST(FirstLevel, TheHeartbeatQuickensAsTheWalkerComes) {
+  auto d = Play("1.0 dump DUMP0\n3.5 dump DUMP1\n4.75 dump DUMP2\n4.8 quit\n", 3);
+  std::vector<std::string> rates;
+  for (auto& dump : d) rates.push_back(Fields(Objects(dump, "Player").at(0), "Heartbeat")["currentHeartBeatRate"]);
+  EXPECT_EQ(rates, (std::vector<std::string>{"slow", "fast", "panic"}));
+}
+
+}  // namespace
+}  // namespace noctel
