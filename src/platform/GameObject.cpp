@@ -153,6 +153,7 @@ GameObject* GameObject::Create(std::string n) {
 void GameObject::AttachComponent(Component* c) {
   c->go_ = this;
   components_.emplace_back(c);
+  lookup_.clear();
   if (world_) world_->OnComponentAttached(c);
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -152,9 +154,11 @@ class GameObject : public Object {
   friend class Transform;
   friend class Component;
   void AttachComponent(Component* c);
+  void ComponentsChanged() { lookup_.clear(); }
   void RefreshActiveInHierarchy();
 
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, Component*>> lookup_;  // GetComponent answers
   World* world_ = nullptr;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
@@ -182,10 +186,20 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  // Components are looked up every frame; a failed cast is slow, so answers are remembered
+  // until the object's components change.
+  const std::type_info* key = &typeid(T);
+  for (auto& [k, found] : lookup_)
+    if (k == key) return static_cast<T*>(found);
+  T* result = nullptr;
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        result = t;
+        break;
+      }
+  lookup_.emplace_back(key, result);
+  return result;
 }
 
 template <class T>
@@ -237,9 +251,11 @@ template <class T>
 T* FindObjectOfType(bool includeInactive) {
   World* w = World::current();
   if (!w) return nullptr;
-  for (Component* c : w->allComponents())
-    if (c && !c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+  for (void* p : w->ComponentsOfType<T>()) {
+    T* t = static_cast<T*>(p);
+    const Component* c = t;
+    if (!c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy())) return t;
+  }
   return nullptr;
 }
 
@@ -248,9 +264,11 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   World* w = World::current();
   if (!w) return out;
-  for (Component* c : w->allComponents())
-    if (c && !c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (void* p : w->ComponentsOfType<T>()) {
+    T* t = static_cast<T*>(p);
+    const Component* c = t;
+    if (!c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
+  }
   return out;
 }
 

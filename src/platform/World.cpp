@@ -222,6 +222,7 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, Scene* scene
       c->go_ = go;
       c->worldIndex_ = components_.size();
       components_.push_back(c.get());
+      ComponentAdded(c.get());
     }
     adopted.push_back(go);
   }
@@ -253,6 +254,7 @@ void World::Wake(GameObject* go) {
 void World::OnComponentAttached(Component* c) {
   c->worldIndex_ = components_.size();
   components_.push_back(c);
+  ComponentAdded(c);
   GameObject* go = c->go_;
   if (!go->activeInHierarchy_) return;
   c->awoken_ = true;
@@ -262,6 +264,24 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::OnActivated(GameObject* go) { Wake(go); }
+
+void World::ComponentAdded(Component* c) {
+  for (auto& [type, cache] : typeCaches_) cache.Offer(c);
+}
+
+void World::ComponentRemoved(Component* c) {
+  for (auto& [type, cache] : typeCaches_) cache.Forget(c);
+}
+
+void World::TypeCache::Forget(Component* c) {
+  // Recent objects go first (waves, footprints): search from the back.
+  for (size_t i = owners.size(); i-- > 0;)
+    if (owners[i] == c) {
+      owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
 
 void World::OnDeactivated(GameObject* go) {
   for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -290,6 +310,7 @@ void World::Destroy(GameObject* go) {
 void World::Destroy(Component* c) {
   if (!c || c->destroying_) return;
   c->destroying_ = true;
+  c->go_->ComponentsChanged();  // a component on its way out is no longer found
   pendingComponentDestroy_.push_back(c);
 }
 
@@ -310,7 +331,9 @@ void World::DestroyComponentNow(Component* c) {
   c->StopAllCoroutines();
   if (c->awoken_) c->OnDestroy();
   components_[c->worldIndex_] = nullptr;
+  ComponentRemoved(c);
   needsCompact_ = true;
+  go->ComponentsChanged();
   auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {
@@ -330,6 +353,7 @@ void World::DestroyNow(GameObject* root) {
       Component* c = go->components_[i].get();
       if (c->awoken_ && c->enabled_ && go->activeInHierarchy_ && !c->destroying_) c->OnDisable();
       c->destroying_ = true;
+      go->ComponentsChanged();
       c->StopAllCoroutines();
       if (c->awoken_) c->OnDestroy();
     }
@@ -342,7 +366,10 @@ void World::DestroyNow(GameObject* root) {
   // Deepest first, so no object outlives a parent it points to.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* go = *it;
-    for (auto& c : go->components_) components_[c->worldIndex_] = nullptr;
+    for (auto& c : go->components_) {
+      components_[c->worldIndex_] = nullptr;
+      ComponentRemoved(c.get());
+    }
     go->transform.children_.clear();
     go->transform.parent_ = nullptr;
     objects_[go->worldIndex_].reset();

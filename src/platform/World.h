@@ -69,6 +69,20 @@ class World {
   void MoveToSurvivingScene(GameObject* go);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<Component*>& allComponents() const { return components_; }
+  // Every component that is a T (cast to void* from T*), in creation order. Kept up to date as
+  // components come and go, so finding objects by type each frame costs no cast per component.
+  template <class T>
+  const std::vector<void*>& ComponentsOfType() {
+    auto it = typeCaches_.find(typeid(T));
+    if (it == typeCaches_.end()) {
+      TypeCache cache;
+      cache.cast = [](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); };
+      for (Component* c : components_)
+        if (c) cache.Offer(c);
+      it = typeCaches_.emplace(typeid(T), std::move(cache)).first;
+    }
+    return it->second.items;
+  }
   GameObject* FindByInstanceID(int64_t id) const;
   void ApplicationPause(bool paused);
 
@@ -137,6 +151,21 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::shared_ptr<RoutineSlot>> routines_;
   bool needsCompact_ = false;
+  struct TypeCache {
+    void* (*cast)(Component*) = nullptr;
+    std::vector<void*> items;
+    std::vector<Component*> owners;  // the component behind each item
+    void Offer(Component* c) {
+      if (void* p = cast(c)) {
+        items.push_back(p);
+        owners.push_back(c);
+      }
+    }
+    void Forget(Component* c);
+  };
+  std::map<std::type_index, TypeCache> typeCaches_;
+  void ComponentAdded(Component* c);
+  void ComponentRemoved(Component* c);
 
   std::unique_ptr<Scene> activeOwned_;
   Scene* active_ = nullptr;

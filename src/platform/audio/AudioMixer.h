@@ -76,6 +76,7 @@ class HeadlessMixer final : public AudioMixer {
     float volume = 0, pan = 0;
   };
   std::function<uint64_t()> frame_;
+  static constexpr size_t kMaxRecords = 100000;
   std::vector<MixerRecord> records_;
   std::map<int, Live> live_;
   int next_ = 0;

@@ -38,6 +38,8 @@ MixerRecord& HeadlessMixer::Add(MixerOp op, int voice) {
     r.volume = it->second.volume;
     r.pan = it->second.pan;
   }
+  // A long run keeps its recent history only, so memory stays bounded.
+  if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
   records_.push_back(std::move(r));
   return records_.back();
 }
@@ -63,14 +65,14 @@ void HeadlessMixer::End(int voice) {
 
 void HeadlessMixer::SetVolume(int voice, float volume) {
   auto it = live_.find(voice);
-  if (it == live_.end()) return;
+  if (it == live_.end() || it->second.volume == volume) return;  // only changes are worth a line
   it->second.volume = volume;
   Add(MixerOp::Volume, voice);
 }
 
 void HeadlessMixer::SetPan(int voice, float pan) {
   auto it = live_.find(voice);
-  if (it == live_.end()) return;
+  if (it == live_.end() || it->second.pan == pan) return;
   it->second.pan = pan;
   Add(MixerOp::Pan, voice);
 }
