@@ -7,7 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Object.h"
@@ -73,15 +74,17 @@ class World {
   // components come and go, so finding objects by type each frame costs no cast per component.
   template <class T>
   const std::vector<void*>& ComponentsOfType() {
-    auto it = typeCaches_.find(typeid(T));
-    if (it == typeCaches_.end()) {
-      TypeCache cache;
-      cache.cast = [](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); };
-      for (Component* c : components_)
-        if (c) cache.Offer(c);
-      it = typeCaches_.emplace(typeid(T), std::move(cache)).first;
-    }
-    return it->second.items;
+    // A handful of types are asked for: a short list searched by the type's identity beats a
+    // map ordered by type names.
+    const std::type_info* key = &typeid(T);
+    for (auto& [k, cache] : typeCaches_)
+      if (k == key) return cache.items;
+    TypeCache cache;
+    cache.cast = [](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); };
+    for (Component* c : components_)
+      if (c) cache.Offer(c);
+    typeCaches_.emplace_back(key, std::move(cache));
+    return typeCaches_.back().second.items;
   }
   GameObject* FindByInstanceID(int64_t id) const;
   void ApplicationPause(bool paused);
@@ -109,12 +112,13 @@ class World {
 
   // ---- subsystems ----
   template <class T> T* GetSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    for (auto& [k, sys] : systemIndex_)
+      if (k == &typeid(T)) return static_cast<T*>(sys);
+    return nullptr;
   }
   template <class T> T* AddSystem(std::unique_ptr<T> s) {
     T* raw = s.get();
-    systemIndex_[typeid(T)] = raw;
+    systemIndex_.emplace_back(&typeid(T), raw);
     systems_.push_back(std::move(s));
     return raw;
   }
@@ -163,7 +167,7 @@ class World {
     }
     void Forget(Component* c);
   };
-  std::map<std::type_index, TypeCache> typeCaches_;
+  std::vector<std::pair<const std::type_info*, TypeCache>> typeCaches_;
   void ComponentAdded(Component* c);
   void ComponentRemoved(Component* c);
 
@@ -177,7 +181,7 @@ class World {
   uint64_t sceneLoadCount_ = 0;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
-  std::map<std::type_index, WorldSystem*> systemIndex_;
+  std::vector<std::pair<const std::type_info*, WorldSystem*>> systemIndex_;
 
   uint64_t frameCount_ = 0;
   double deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0;
