@@ -149,14 +149,23 @@ std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
   return std::nullopt;
 }
 
-int RunHeadless(const RunOptions& o) {
+namespace {
+// What every run does first: the script is read and the services are set up. 0 when ready,
+// else the exit code.
+int Prepare(const RunOptions& o, ParsedScript& script) {
   RegisterCoreActions();
-  ParsedScript script;
   if (!ReadScript(o, script)) return 2;
   if (auto why = SetUpServices(o)) {
     std::cerr << "noctel: " << *why << "\n";
     return 1;
   }
+  return 0;
+}
+}  // namespace
+
+int RunHeadless(const RunOptions& o) {
+  ParsedScript script;
+  if (int code = Prepare(o, script)) return code;
   Screen::SetSize(o.width, o.height);
   AudioSystem::UseHeadless(true);  // headless runs record what they would play
   int code = 0;
@@ -191,13 +200,8 @@ namespace {
 constexpr double kMaxFrameTime = 0.1;
 
 int RunWindowed(const RunOptions& o, Window& window) {
-  RegisterCoreActions();
   ParsedScript script;
-  if (!ReadScript(o, script)) return 2;
-  if (auto why = SetUpServices(o)) {
-    std::cerr << "noctel: " << *why << "\n";
-    return 1;
-  }
+  if (int code = Prepare(o, script)) return code;
   AudioSystem::UseHeadless(false);  // real sound, or the recording mixer when no device opens
   int code = 0;
   {

@@ -39,6 +39,16 @@ void RoutineSlot::Finish() {
   done = true;
 }
 
+void RoutineSlot::Resume() {
+  running = true;
+  handle.resume();
+  running = false;
+  if (handle.done() || stopRequested) {
+    stopRequested = false;
+    Finish();
+  }
+}
+
 void Coroutine::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = WaitKind::Routine;

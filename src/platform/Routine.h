@@ -56,6 +56,7 @@ struct RoutineSlot {
   bool stopRequested = false;
   ~RoutineSlot();
   void Finish();  // frees the coroutine frame, ending the routine
+  void Resume();  // runs the routine up to its next wait; ends it when it returns or was stopped
 };
 
 // What StartCoroutine returns: a handle to stop the routine or to wait for it.

@@ -153,13 +153,7 @@ void World::RunRoutines() {
     p.wait = WaitKind::None;
     p.predicate = nullptr;
     p.awaited.reset();
-    slot->running = true;
-    slot->handle.resume();
-    slot->running = false;
-    if (slot->handle.done() || slot->stopRequested) {
-      slot->stopRequested = false;
-      slot->Finish();
-    }
+    slot->Resume();
   }
 }
 
@@ -175,13 +169,7 @@ std::shared_ptr<RoutineSlot> World::StartRoutine(Component* owner, Routine routi
   slot->owner = owner;
   owner->routineCount_++;
   routines_.push_back(slot);
-  slot->running = true;
-  slot->handle.resume();
-  slot->running = false;
-  if (slot->handle.done() || slot->stopRequested) {
-    slot->stopRequested = false;
-    slot->Finish();
-  }
+  slot->Resume();  // the first step runs at once
   return slot;
 }
 
