@@ -247,15 +247,19 @@ template <class T> T* Component::GetComponentInParent() const { return go_->GetC
 
 namespace noctel {
 
+namespace detail {
+// Finding by type sees live objects, and inactive ones only when asked.
+inline bool Findable(const Component& c, bool includeInactive) {
+  return !c.gameObject().destroying() && (includeInactive || c.gameObject().activeInHierarchy());
+}
+}  // namespace detail
+
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
   World* w = World::current();
   if (!w) return nullptr;
-  for (void* p : w->ComponentsOfType<T>()) {
-    T* t = static_cast<T*>(p);
-    const Component* c = t;
-    if (!c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy())) return t;
-  }
+  for (void* p : w->ComponentsOfType<T>())
+    if (detail::Findable(*static_cast<T*>(p), includeInactive)) return static_cast<T*>(p);
   return nullptr;
 }
 
@@ -264,11 +268,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   World* w = World::current();
   if (!w) return out;
-  for (void* p : w->ComponentsOfType<T>()) {
-    T* t = static_cast<T*>(p);
-    const Component* c = t;
-    if (!c->gameObject().destroying() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
-  }
+  for (void* p : w->ComponentsOfType<T>())
+    if (detail::Findable(*static_cast<T*>(p), includeInactive)) out.push_back(static_cast<T*>(p));
   return out;
 }
 
