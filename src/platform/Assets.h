@@ -4,6 +4,8 @@
 //   struct Sprite { static constexpr std::string_view kFolder = "sprites";
 //                   static constexpr std::array<std::string_view, 1> kExtensions{".png"};
 //                   static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path&); };
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,10 +36,18 @@ class Assets {
     return loaded;
   }
   template <class T>
-  static void ClearCache() { Cache<T>().clear(); }
+  static void ClearCache() {
+    Cache<T>().clear();
+    ++generation_;
+  }
   // An asset made in code (tests, tools), found by name ahead of any file of that name.
   template <class T>
-  static void Put(const std::string& name, std::shared_ptr<T> asset) { Cache<T>()[name] = std::move(asset); }
+  static void Put(const std::string& name, std::shared_ptr<T> asset) {
+    Cache<T>()[name] = std::move(asset);
+    ++generation_;
+  }
+  // Changes whenever a name may come to mean another asset, so references may keep what they found.
+  static uint64_t generation() { return generation_.load(std::memory_order_relaxed); }
 
  private:
   template <class T>
@@ -45,14 +55,33 @@ class Assets {
     static std::map<std::string, std::shared_ptr<T>> c;
     return c;
   }
+  static inline std::atomic<uint64_t> generation_{1};
 };
 
+// A named asset; it remembers what the name found (sprites are looked up every frame).
 template <class T>
 struct AssetRef {
+  AssetRef() = default;
+  AssetRef(std::string assetName) : name(std::move(assetName)) {}  // NOLINT: {"name"} reads as the asset
+  AssetRef(const char* assetName) : name(assetName) {}
+
   std::string name;
-  std::shared_ptr<T> get() const { return name.empty() ? nullptr : Assets::Load<T>(name); }
+  std::shared_ptr<T> get() const {
+    if (name.empty()) return nullptr;
+    uint64_t gen = Assets::generation();
+    if (found_.name != name || found_.generation != gen) found_ = {name, gen, Assets::Load<T>(name)};
+    return found_.asset;
+  }
   explicit operator bool() const { return !name.empty(); }
-  bool operator==(const AssetRef&) const = default;
+  bool operator==(const AssetRef& o) const { return name == o.name; }
+
+ private:
+  struct Found {
+    std::string name;
+    uint64_t generation = 0;
+    std::shared_ptr<T> asset;
+  };
+  mutable Found found_;
 };
 
 template <class T>

@@ -7,13 +7,13 @@ namespace noctel {
 
 DrawCommand& DrawList::Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4],
                             Color color, std::string source) {
-  DrawCommand c;
+  DrawCommand& c = commands.emplace_back();
   c.sprite = std::move(sprite);
-  for (int i = 0; i < 4; ++i) c.vertices.push_back({corners[i], color, uvs[i]});
+  c.vertices = {{corners[0], color, uvs[0]}, {corners[1], color, uvs[1]}, {corners[2], color, uvs[2]},
+                {corners[3], color, uvs[3]}};
   c.indices = {0, 1, 2, 0, 2, 3};
   c.source = std::move(source);
-  commands.push_back(std::move(c));
-  return commands.back();
+  return c;
 }
 
 void DrawList::Line(Vec2 a, Vec2 b, float width, Color color, std::string source) {

@@ -65,6 +65,12 @@ struct View {
     Vec2 local = Rotate(world - position, -rotation);
     return {local.x / unitsPerPixel + width * 0.5f, local.y / unitsPerPixel + height * 0.5f};
   }
+  // Whether anything within reach (world units) of a world point can be on the screen.
+  bool MayShow(Vec2 centre, float reach) const {
+    float halfW = width * 0.5f * unitsPerPixel, halfH = height * 0.5f * unitsPerPixel;
+    float r = reach + halfW + halfH;
+    return (centre - position).sqrMagnitude() <= r * r;
+  }
   bool Visible(const Vec2* pts, size_t n, float margin) const {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (size_t i = 0; i < n; ++i) {
@@ -94,14 +100,16 @@ std::shared_ptr<const Sprite> GlowSprite() {
   return glow;
 }
 
+// What is drawn in which order: sorting order first, then farther (greater z) first, then as found.
 struct Item {
   int order;
   float z;
   size_t seq;
-  std::vector<DrawCommand> commands;
+  SpriteRenderer* sprite;
+  TrailRenderer* trail;
 };
 
-void AddSprite(std::vector<Item>& items, SpriteRenderer& r, const View& view, double time) {
+void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) {
   auto sprite = r.sprite.get();
   if (!sprite) return;
   Transform& t = r.transform();
@@ -115,23 +123,24 @@ void AddSprite(std::vector<Item>& items, SpriteRenderer& r, const View& view, do
   float outlineAlpha = Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
   if (color.a <= 0 && outlineAlpha <= 0) return;
 
-  auto toScreen = [&](Vec2 local) { return view.ToScreen(pos.xy() + Rotate(local, rot)); };
-  Vec2 half = size * 0.5f;
-  Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}), toScreen({half.x, half.y}),
-                     toScreen({-half.x, half.y})};
   float outlinePx = 0;
   if (outlineAlpha > 0) {
     float spritePx = std::max(0.f, m.GetFloat("_OutlineWidth"));
     outlinePx = std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(t.lossyScale().y) / view.unitsPerPixel);
   }
+  Vec2 half = size * 0.5f;
+  // Most of a level is off the screen: a sprite whose widest reach misses the view costs no corners.
+  if (!view.MayShow(pos.xy(), std::fabs(half.x) + std::fabs(half.y) + (outlinePx + 2) * view.unitsPerPixel)) return;
+  float rad = rot * Mathf::Deg2Rad, cs = rot == 0 ? 1.f : std::cos(rad), sn = rot == 0 ? 0.f : std::sin(rad);
+  auto toScreen = [&](Vec2 l) { return view.ToScreen(pos.xy() + Vec2{l.x * cs - l.y * sn, l.x * sn + l.y * cs}); };
+  Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}), toScreen({half.x, half.y}),
+                     toScreen({-half.x, half.y})};
   if (!view.Visible(corners, 4, outlinePx + 2)) return;
 
   float u0 = r.flipX ? 1.f : 0.f, u1 = 1 - u0;
   float vTop = r.flipY ? 1.f : 0.f, vBottom = 1 - vTop;
   Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
 
-  Item item{r.sortingOrder, pos.z, 0, {}};
-  DrawList scratch;
   if (outlineAlpha > 0) {
     Color oc = m.GetColor("_OutlineColor");
     oc.a *= outlineAlpha;
@@ -140,19 +149,21 @@ void AddSprite(std::vector<Item>& items, SpriteRenderer& r, const View& view, do
     for (const Vec2& d : dirs) {
       Vec2 shifted[4];
       for (int i = 0; i < 4; ++i) shifted[i] = corners[i] + d * outlinePx;
-      scratch.Quad(sprite, shifted, uvs, oc, r.name()).silhouette = true;
+      out.Quad(sprite, shifted, uvs, oc, r.name()).silhouette = true;
     }
   }
   float wave = Mathf::Clamp01(m.GetFloat("_RoundWaveStrength"));
   if (color.a > 0 && wave <= 0) {
-    scratch.Quad(sprite, corners, uvs, color, r.name());
+    out.Quad(sprite, corners, uvs, color, r.name());
   } else if (color.a > 0) {
     // Rings running outward through the picture: the texture is sampled off its place along
     // the radius, as a heat-haze shader would.
     constexpr int n = 16;
-    DrawCommand c;
+    DrawCommand& c = out.commands.emplace_back();
     c.sprite = sprite;
     c.source = r.name();
+    c.vertices.reserve((n + 1) * (n + 1));
+    c.indices.reserve(n * n * 6);
     float phase = static_cast<float>(time) * m.GetFloat("_RoundWaveSpeed");
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i) {
@@ -171,13 +182,10 @@ void AddSprite(std::vector<Item>& items, SpriteRenderer& r, const View& view, do
         int k = j * (n + 1) + i;
         c.indices.insert(c.indices.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
       }
-    scratch.commands.push_back(std::move(c));
   }
-  item.commands = std::move(scratch.commands);
-  items.push_back(std::move(item));
 }
 
-void AddTrail(std::vector<Item>& items, TrailRenderer& tr, const View& view, double now) {
+void AddTrail(DrawList& out, TrailRenderer& tr, const View& view, double now) {
   std::vector<TrailRenderer::Point> pts = tr.points();
   Vec3 head = tr.transform().position();
   if (tr.emitting && (pts.empty() || Vec3::Distance(pts.back().position, head) > 1e-5f)) pts.push_back({head, now});
@@ -201,9 +209,7 @@ void AddTrail(std::vector<Item>& items, TrailRenderer& tr, const View& view, dou
     int k = i * 2;
     c.indices.insert(c.indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
   }
-  Item item{tr.sortingOrder, head.z, 0, {}};
-  item.commands.push_back(std::move(c));
-  items.push_back(std::move(item));
+  out.commands.push_back(std::move(c));
 }
 
 void AddLight(DrawList& out, Light2D& l, const View& view) {
@@ -282,18 +288,27 @@ DrawList RenderSystem::BuildFrame() {
   View view = View::Of(cam);
   double now = Now();
 
+  // Sorted first, then drawn straight into the frame: no command is built twice or moved.
   std::vector<Item> items;
+  items.reserve(last_.commands.size());
+  auto depth = [](Component& c) {
+    float z = c.transform().position().z;
+    return std::isnan(z) ? 0.f : z;
+  };
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled()) AddSprite(items, *r, view, now);
+    if (r->enabled()) items.push_back({r->sortingOrder, depth(*r), items.size(), r, nullptr});
   for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
-    if (t->enabled()) AddTrail(items, *t, view, now);
-  for (size_t i = 0; i < items.size(); ++i) items[i].seq = i;
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (t->enabled()) items.push_back({t->sortingOrder, depth(*t), items.size(), nullptr, t});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
-    return a.z > b.z;
+    if (a.z != b.z) return a.z > b.z;
+    return a.seq < b.seq;
   });
-  for (auto& it : items)
-    for (auto& c : it.commands) out.commands.push_back(std::move(c));
+  out.commands.reserve(last_.commands.size() + 16);
+  for (const Item& it : items) {
+    if (it.sprite) AddSprite(out, *it.sprite, view, now);
+    else AddTrail(out, *it.trail, view, now);
+  }
   for (Light2D* l : FindObjectsOfType<Light2D>())
     if (l->enabled()) AddLight(out, *l, view);
   for (auto* c : contributors_) c->CollectDraw(out);
