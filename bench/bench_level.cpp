@@ -83,6 +83,23 @@ void LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
 
+// Making one sonar wave from its template and waking it, as every click does three times.
+void SpawnWave(benchmark::State& state) {
+  FirstLevel level;
+  std::vector<GameObject*> made;
+  for (auto _ : state) {
+    made.push_back(Instantiate(PrefabRef{"SonarWave"}, {0, 0, 0}, 0));
+    if (made.size() == 64) {
+      state.PauseTiming();
+      for (GameObject* w : made) Destroy(w);
+      made.clear();
+      level.world.Step(kFrame);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(SpawnWave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace noctel
 

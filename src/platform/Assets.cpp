@@ -23,11 +23,16 @@ std::filesystem::path Assets::Find(std::string_view folder, const std::vector<st
                                    std::string_view name) {
   if (!SafeName(name)) return {};
   // Templates made during play look their assets up again and again: ask the disk once.
-  static std::map<std::string, std::filesystem::path> known;
-  auto base = Application::assetsDir() / std::string(folder);
-  std::string key = base.string() + '\n' + std::string(name);
-  for (auto ext : extensions) key += '\n' + std::string(ext);
+  // The name leads the key so that look-ups part ways at once, not after the shared folder path.
+  static std::map<std::string, std::filesystem::path, std::less<>> known;
+  std::filesystem::path root = Application::assetsDir();
+  std::string key;
+  key.reserve(name.size() + folder.size() + root.native().size() + 16);
+  key.append(name).append(1, '\n').append(folder);
+  for (auto ext : extensions) key.append(1, '\n').append(ext);
+  key.append(1, '\n').append(root.native());
   if (auto it = known.find(key); it != known.end()) return it->second;
+  auto base = root / std::string(folder);
   std::filesystem::path found;
   for (auto ext : extensions) {
     auto p = base / (std::string(name) + std::string(ext));

@@ -253,12 +253,22 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnActivated(GameObject* go) { Wake(go); }
 
+const std::vector<size_t>& World::TakersOf(Component* c) {
+  const std::type_info* kind = &typeid(*c);
+  auto it = takers_.find(kind);
+  if (it != takers_.end()) return it->second;
+  std::vector<size_t> takers;
+  for (size_t i = 0; i < typeCaches_.size(); ++i)
+    if (typeCaches_[i].second.cast(c)) takers.push_back(i);
+  return takers_.emplace(kind, std::move(takers)).first->second;
+}
+
 void World::ComponentAdded(Component* c) {
-  for (auto& [type, cache] : typeCaches_) cache.Offer(c);
+  for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
 }
 
 void World::ComponentRemoved(Component* c) {
-  for (auto& [type, cache] : typeCaches_) cache.Forget(c);
+  for (size_t i : TakersOf(c)) typeCaches_[i].second.Forget(c);
 }
 
 void World::TypeCache::Forget(Component* c) {

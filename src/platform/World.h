@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,7 @@ class World {
     for (Component* c : components_)
       if (c) cache.Offer(c);
     typeCaches_.emplace_back(key, std::move(cache));
+    takers_.clear();  // every kind of component may be taken by the new list
     return typeCaches_.back().second.items;
   }
   GameObject* FindByInstanceID(int64_t id) const;
@@ -168,6 +170,10 @@ class World {
     void Forget(Component* c);
   };
   std::vector<std::pair<const std::type_info*, TypeCache>> typeCaches_;
+  // For each kind of component made so far, the lists above that take it: waves and footprints
+  // come and go every frame, and most lists take none of their parts.
+  std::unordered_map<const std::type_info*, std::vector<size_t>> takers_;
+  const std::vector<size_t>& TakersOf(Component* c);
   void ComponentAdded(Component* c);
   void ComponentRemoved(Component* c);
 
