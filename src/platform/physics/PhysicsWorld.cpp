@@ -629,33 +629,45 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
   }
 
+  // Waves leave a click together: most shapes a query meets are their own kind, which the
+  // layers keep apart. Those are dropped as met, so only real candidates are sorted.
+  struct SweepQuery : b2QueryCallback {
+    Impl* self = nullptr;
+    b2Fixture* from = nullptr;
+    BodyRec* body = nullptr;
+    std::vector<std::pair<uint32_t, b2Fixture*>> found;
+    bool ReportFixture(b2Fixture* g) override {
+      b2Body* other = g->GetBody();
+      if (other == body->body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) return true;
+      if (other->GetType() == b2_kinematicBody && other->GetUserData().pointer < body->id) return true;  // seen from there
+      if (!self->ShouldCollide(from, g)) return true;
+      found.emplace_back(RecOf(g)->id, g);
+      return true;
+    }
+  };
+  SweepQuery sweepQuery;
+
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
   void SweepKinematic() {
     if (kinematic == 0 && kinPairs.empty()) return;
     ++stamp;
     std::vector<uint64_t> now;
-    struct Query : b2QueryCallback {
-      std::vector<b2Fixture*> found;
-      bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
-        return true;
-      }
-    } q;
+    SweepQuery& q = sweepQuery;
+    q.self = this;
     for (auto& up : bodies) {
       BodyRec* b = up.get();
       if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic) continue;
       for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
         ShapeRec* sa = RecOf(f);
+        q.from = f;
+        q.body = b;
         q.found.clear();
         world.QueryAABB(&q, f->GetAABB(0));
-        std::sort(q.found.begin(), q.found.end(), [](b2Fixture* x, b2Fixture* y) { return RecOf(x)->id < RecOf(y)->id; });
-        for (b2Fixture* g : q.found) {
+        std::sort(q.found.begin(), q.found.end());
+        for (auto [gid, g] : q.found) {
           b2Body* other = g->GetBody();
-          if (other == b->body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
-          if (other->GetType() == b2_kinematicBody && other->GetUserData().pointer < b->id) continue;  // seen from there
           ShapeRec* sb = RecOf(g);
-          if (!ShouldCollide(f, g)) continue;
           bool trigger = f->IsSensor() || g->IsSensor();
           const b2Transform& xa = b->body->GetTransform();
           const b2Transform& xb = other->GetTransform();
