@@ -1,8 +1,10 @@
 #pragma once
 // Scene objects, their transforms and their components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -79,6 +81,10 @@ class Component : public Object {
 
   virtual std::string_view TypeName() const;
   virtual const TypeInfo* Info() const { return nullptr; }
+  // Which of Update and LateUpdate the kind of component has: most parts of a level (walls,
+  // colliders, sprites) have neither, and the frame skips them without a call.
+  static constexpr uint8_t kUpdates = 1, kLateUpdates = 2;
+  virtual uint8_t FrameCalls() const { return kUpdates | kLateUpdates; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -109,9 +115,17 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  uint8_t frameCalls_ = kUpdates | kLateUpdates;
   int routineCount_ = 0;
   size_t worldIndex_ = 0;
 };
+
+// The frame calls a kind of component has, from its own Update and LateUpdate.
+template <class U, class L>
+constexpr uint8_t FrameCallsOf(U, L) {
+  using Plain = void (Component::*)();
+  return (std::is_same_v<U, Plain> ? 0 : Component::kUpdates) | (std::is_same_v<L, Plain> ? 0 : Component::kLateUpdates);
+}
 
 class GameObject : public Object {
  public:

@@ -428,6 +428,7 @@ const TypeInfo& TypeOf() {
   static constexpr std::string_view kTypeName = #T;                           \
   std::string_view TypeName() const override { return kTypeName; }           \
   const ::noctel::TypeInfo* Info() const override { return &::noctel::TypeOf<T>(); } \
+  uint8_t FrameCalls() const override { return ::noctel::FrameCallsOf(&T::Update, &T::LateUpdate); } \
                                                                               \
  private:
 

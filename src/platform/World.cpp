@@ -84,9 +84,9 @@ void World::Step(double dt) {
   for (auto& s : systems_) s->OnInput();
   for (auto& s : systems_) s->OnPhysics(deltaTime_);
   RunStarts();
-  CallFrameCallback(&Component::Update);
+  CallFrameCallback(&Component::Update, Component::kUpdates);
   RunRoutines();
-  CallFrameCallback(&Component::LateUpdate);
+  CallFrameCallback(&Component::LateUpdate, Component::kLateUpdates);
   for (auto& s : systems_) s->OnRender();
   FlushDestroys();
   if (pendingLoad_) {
@@ -117,11 +117,11 @@ void World::RunStarts() {
 
 // Calls one frame callback on every started, enabled component of an active object, in
 // creation order. Components made during the pass wait for the next frame.
-void World::CallFrameCallback(void (Component::*callback)()) {
+void World::CallFrameCallback(void (Component::*callback)(), uint8_t which) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->go_->activeInHierarchy_ && !c->go_->destroying_)
+    if (c && (c->frameCalls_ & which) && c->started_ && c->enabled_ && !c->destroying_ && c->go_->activeInHierarchy_ && !c->go_->destroying_)
       (c->*callback)();
   }
 }
@@ -264,6 +264,7 @@ const std::vector<size_t>& World::TakersOf(Component* c) {
 }
 
 void World::ComponentAdded(Component* c) {
+  c->frameCalls_ = c->FrameCalls();
   for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
 }
 

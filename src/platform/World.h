@@ -141,7 +141,7 @@ class World {
 
  private:
   void RunStarts();
-  void CallFrameCallback(void (Component::*callback)());
+  void CallFrameCallback(void (Component::*callback)(), uint8_t which);
   void RunRoutines();
   void FlushDestroys();
   void PerformLoad(int buildIndex, const std::string& name);

@@ -68,6 +68,25 @@ TEST_F(ObjectModel, CallbacksRunInEngineOrder) {
                                               "A.Update@2", "B.Update@2"}));
 }
 
+// Kinds with no frame calls of their own are skipped: one that only inherits Update, and one
+// that has only LateUpdate, must still get theirs.
+class InheritsUpdate : public Recorder {
+  NOCTEL_COMPONENT(InheritsUpdate)
+};
+class LateOnly : public Component {
+  NOCTEL_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { events.push_back("Late@" + std::to_string(Time::frameCount())); }
+};
+
+TEST_F(ObjectModel, InheritedAndLateFrameCallsRun) {
+  t.Create("i")->AddComponent<InheritsUpdate>()->label = "I";
+  t.Create("l")->AddComponent<LateOnly>();
+  events.clear();
+  t.Step(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"I.Start(0)@1", "I.Update@1", "Late@1"}));
+}
+
 TEST_F(ObjectModel, TemplateMadeMidFrameStartsAfterTheSpawnersWrites) {
   Prefabs::Register("Probe", Json::parse(R"({"objects": [{"id": "p", "name": "Probe",
       "components": [{"type": "Recorder", "fields": {"label": "P"}}]}]})"));
