@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/render/InlineVector.h"
 #include "platform/render/Sprite.h"
 
 namespace noctel {
@@ -37,8 +38,8 @@ struct DrawCommand {
   std::shared_ptr<const Sprite> sprite;  // null: plain colour
   bool silhouette = false;               // the sprite's shape in the vertex colour (outlines)
   BlendMode blend = BlendMode::Alpha;
-  std::vector<DrawVertex> vertices;
-  std::vector<int> indices;  // triangles
+  InlineVector<DrawVertex, 4> vertices;  // a quad's corners need no allocation
+  InlineVector<int, 6> indices;          // triangles
   TextRun text;
   std::string source;        // the scene object it came from, for tests and the debug view
 };
