@@ -204,20 +204,18 @@ TEST(ZombieAlert, ANonListeningZombieNeverShowsItsEarNorHearsButStillWarns) {
 
 // Zombies missing parts of the template, or with odd listening layers, alert without failing.
 TEST(ZombieAlert, MissingPartsAndOddLayersDoNotBreakIt) {
-  const uint32_t player = 1u << LayerMask::NameToLayer("player");
-  const uint32_t object = 1u << LayerMask::NameToLayer("object");
-  const uint32_t wall = 1u << LayerMask::NameToLayer("wall");
+  // Masks of layers by name; the project's layers are read with each test world.
   struct Case {
     const char* what;
-    LayerMaskList layers;
+    std::vector<std::vector<const char*>> layers;
     bool heard;
   };
   const Case cases[] = {
       {"no layers", {}, false},
-      {"the player's layer alone", {player}, true},
-      {"an empty mask", {0, 0}, false},
-      {"two layers in one mask: the higher counts", {player | wall, object}, false},
-      {"breakables first", {object, player}, true},
+      {"the player's layer alone", {{"player"}}, true},
+      {"an empty mask", {{}, {}}, false},
+      {"two layers in one mask: the higher counts", {{"player", "wall"}, {"object"}}, false},
+      {"breakables first", {{"object"}, {"player"}}, true},
   };
   for (const Case& c : cases) {
     TestWorld t;
@@ -232,7 +230,11 @@ TEST(ZombieAlert, MissingPartsAndOddLayersDoNotBreakIt) {
     alert->soundTrackradius = 3;
     alert->ennemyLayer = "player";
     alert->zombieTrackSound = true;
-    alert->soundLayer = c.layers;
+    for (auto& names : c.layers) {
+      uint32_t mask = 0;
+      for (const char* n : names) mask |= 1u << LayerMask::NameToLayer(n);
+      alert->soundLayer.masks.push_back(mask);
+    }
     sonar->playerEcholocate = true;
     t.Step(3);
     EXPECT_TRUE(alert->isPlaying) << c.what;
