@@ -2,9 +2,14 @@
 // hearing of the sonar click that sends it after the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "enemies/ZombieAlert.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/RenderSystem.h"
 #include "senses/Sonar.h"
 #include "senses/waveMotor.h"
 #include "support/TestWorld.h"
@@ -200,6 +205,32 @@ TEST(ZombieAlert, ANonListeningZombieNeverShowsItsEarNorHearsButStillWarns) {
   EXPECT_FALSE(l.patrol("Z").zombieTrackSound);
   EXPECT_TRUE(l.sound("Z").isPlaying());
   EXPECT_EQ(l.Pulses("Z").size(), 1u);  // the second, 2 s after the first
+}
+
+TEST(ZombieAlert, TheDebugViewDrawsTheAlertRadiusGreenAndTheHearingRadiusYellow) {
+  Level l(Zombie("Z", 0, true, "markerA"));
+  GameObject* cam = l.t.Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 0, -10};
+  cam->AddComponent<Camera>();
+  l.alert("Z").soundTrackradius = 2 * l.alert("Z").radius;
+  DebugDraw::SetEnabled(true);
+  l.t.Step();
+  DebugDraw::SetEnabled(false);
+  // The width, in pixels, of what is drawn in each colour.
+  auto width = [&](Color color) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const DrawCommand* c : l.t.world.GetSystem<RenderSystem>()->lastFrame().From("debug"))
+      for (const DrawVertex& v : c->vertices)
+        if (v.color == color) {
+          lo = std::min(lo, v.position.x);
+          hi = std::max(hi, v.position.x);
+        }
+    return hi - lo;
+  };
+  float green = width({0, 1, 0, 1}), yellow = width({1, 1, 0, 1});
+  EXPECT_GT(green, 0);
+  EXPECT_NEAR(yellow / green, 2, 0.1);
 }
 
 // Zombies missing parts of the template, or with odd listening layers, alert without failing.
