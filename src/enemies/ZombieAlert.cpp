@@ -1,6 +1,6 @@
 #include "enemies/ZombieAlert.h"
 
-#include <cmath>
+#include <bit>
 
 #include "platform/ProjectSettings.h"
 #include "platform/World.h"
@@ -35,8 +35,9 @@ void ZombieAlert::Start() {
   steps_ = GetComponent<StepFader>();
   if (zombieTrackSound && patrol_) patrol_->zombieTrackSound = true;
   layerInt.clear();
-  // A mask of layer n is 2 to the n; an empty mask names no layer.
-  for (uint32_t mask : soundLayer) layerInt.push_back(mask ? static_cast<int>(std::log2(static_cast<double>(mask))) : -1);
+  // The integer part of log2 of the mask: a mask of layer n is 2 to the n. An empty mask names no
+  // layer, and of a mask of several layers the highest counts.
+  for (uint32_t mask : soundLayer) layerInt.push_back(static_cast<int>(std::bit_width(mask)) - 1);
 }
 
 void ZombieAlert::Update() {
