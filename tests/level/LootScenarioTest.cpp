@@ -70,8 +70,8 @@ TEST(FirstLevelLoot, BreakTakeWalkInBreakAgainAndRead) {
       "0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n"
       "1.4 tap BreakButton\n1.5 tap TakeButton\n1.5 tap TakeButton\n1.6 dump DUMP1\n"
       "1.8 swipe left\n2.4 dump DUMP2\n"
-      "2.5 swipe right\n2.8 swipe right\n3.1 swipe right\n3.6 tap BreakButton\n3.7 tap ReadButton\n"
-      "4.7 dump DUMP3\n6.2 dump DUMP4\n6.3 quit\n",
+      "2.5 swipe right\n2.7 swipe right\n2.9 swipe right\n3.1 swipe right\n4.0 tap BreakButton\n4.1 tap ReadButton\n"
+      "5.1 dump DUMP3\n6.6 dump DUMP4\n6.7 quit\n",
       5);
   const auto& d = run.dumps;
   // The intact vase blocks its cell; standing beside it shows its break panel.
