@@ -872,6 +872,75 @@ def soul(c):
 
 
 # ---------------------------------------------------------------------------------------------
+# Breakables: a clay vase and a wooden crate, whole and smashed
+
+CLAY = (0.62, 0.44, 0.33, 1.0)
+CLAY_DARK = (0.36, 0.24, 0.18, 1.0)
+
+
+def vase_body():
+    belly = ellipse(32, 40, 15, 15)
+    neck = rbox(32, 20, 6, 8)
+    lip = rbox(32, 11, 9.5, 2.5, 2)
+    return union(smooth_union(belly, neck, 5), lip)
+
+
+@sprite("vase", 64, 64)
+def vase(c):
+    body = vase_body()
+    c.glow(body, (1, 1, 1, 0.12), 3)
+    c.fill(grow(body, 1.5), OUTLINE)
+    c.fill(body, lambda x, y: mix(mix(CLAY, CLAY_DARK, clamp((y - 10) / 48)), (0.8, 0.62, 0.5, 1),
+                                  0.35 * clamp(1 - abs(x - 26) / 7)))
+    c.fill(inter(rbox(32, 36, 16, 1.6), body), (0.2, 0.12, 0.08, 0.8))
+    c.fill(ellipse(32, 11, 6, 1.2), (0.08, 0.05, 0.04, 1))
+
+
+@sprite("vase_broken", 64, 64)
+def vase_broken(c):
+    base = inter(ellipse(32, 40, 15, 15), polygon([(14, 60), (14, 44), (21, 38), (26, 43), (31, 36), (37, 42),
+                                                   (43, 37), (50, 44), (50, 60)]))
+    c.fill(grow(base, 1.5), OUTLINE)
+    c.fill(base, lambda x, y: mix(CLAY, CLAY_DARK, clamp((y - 36) / 20)))
+    c.fill(ellipse(32, 43, 9, 2), (0.08, 0.05, 0.04, 0.9))
+    for pts in (((8, 22), (16, 18), (14, 27)), ((47, 14), (56, 19), (50, 24)), ((20, 8), (27, 10), (22, 15)),
+                ((52, 30), (60, 33), (55, 37)), ((5, 40), (11, 36), (10, 44))):
+        shard = polygon(list(pts))
+        c.fill(grow(shard, 1.2), OUTLINE)
+        c.fill(shard, CLAY)
+
+
+def crate_planks(c, cx, cy, hw, hh, deg=0.0):
+    board = rbox(cx, cy, hw, hh, 1, deg)
+    c.fill(grow(board, 1.5), OUTLINE)
+    c.fill(board, lambda x, y: mix(WOOD, (0.3, 0.26, 0.22, 1), 0.3 * vnoise(x, y * 0.2, 4, seed=7)))
+    return board
+
+
+@sprite("crate", 64, 64)
+def crate(c):
+    box = rbox(32, 32, 23, 23, 2)
+    c.glow(box, (1, 1, 1, 0.12), 3)
+    c.fill(grow(box, 1.5), OUTLINE)
+    c.fill(box, lambda x, y: mix(WOOD, (0.3, 0.26, 0.22, 1), 0.35 * vnoise(x * 0.3, y, 5, seed=3)))
+    for y in (20.0, 32.0, 44.0):
+        c.fill(rbox(32, y, 21, 0.6), (0.1, 0.08, 0.06, 0.7))
+    c.fill(ring(rbox(32, 32, 21, 21, 1), 2.5), (0.32, 0.27, 0.22, 1))
+    brace = inter(capsule(14, 14, 50, 50, 3), rbox(32, 32, 21, 21))
+    c.fill(grow(brace, 1), OUTLINE)
+    c.fill(brace, (0.55, 0.5, 0.44, 1))
+
+
+@sprite("crate_broken", 64, 64)
+def crate_broken(c):
+    for cx, cy, hw, hh, deg in ((22, 20, 16, 3.5, 20), (42, 30, 15, 3.5, -35), (28, 44, 18, 3.5, 5),
+                                (46, 50, 9, 3, 70), (14, 36, 8, 2.5, -60)):
+        crate_planks(c, cx, cy, hw, hh, deg)
+    for ax, ay, bx, by in ((50, 12, 56, 18), (8, 52, 14, 48), (36, 10, 40, 16)):
+        c.fill(capsule(ax, ay, bx, by, 1), (0.6, 0.55, 0.48, 0.9))
+
+
+# ---------------------------------------------------------------------------------------------
 # Parchment and braille
 
 BRAILLE = {  # dots 1-3 down the left column, 4-6 down the right

@@ -15,7 +15,7 @@ std::shared_ptr<const Sprite> Image::activeSprite() const {
 void Image::Populate(DrawList& out, Color tint) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
-  Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+  Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * material.Opacity()};
   if (c.a <= 0) return;
   UIRect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;

@@ -2,7 +2,9 @@
 // A UI picture: a sprite (or a plain colour when there is none) filling its rectangle.
 // Sliced keeps `sliceBorder` sprite pixels of each edge unstretched (nine-slice frames);
 // Filled shows `fillAmount` (0..1) of it, growing from `fillOrigin` along `fillMethod`.
+// Its own material's "_Alpha" and "_FadeAmount" fade it (a braille page fading out).
 #include "platform/Assets.h"
+#include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -29,6 +31,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float sliceBorder = 0;
+  Material material;  // this image's own, never shared with another
   // A sprite set in code, drawn in place of `sprite` when set.
   std::shared_ptr<const Sprite> overrideSprite;
 
@@ -43,7 +46,8 @@ class Image : public Graphic {
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("sliceBorder", &Image::sliceBorder);
+        .Field("sliceBorder", &Image::sliceBorder)
+        .Field("material", &Image::material);
   }
 };
 

@@ -63,7 +63,8 @@ void RectTransform::Apply() {
   if (DrivenByCanvas()) {
     float s = GetComponent<Canvas>()->scaleFactor();
     pivot_ = {0.5f, 0.5f};
-    t.localPosition = {Screen::width() * 0.5f, Screen::height() * 0.5f, t.localPosition.z};
+    // A canvas under a scene object (a pickup's own panel) still covers the screen.
+    t.SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, t.position().z});
     t.localScale = {s, s};
     t.localRotation = 0;
   } else {
