@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "enemies/Break.h"
 #include "platform/ProjectSettings.h"
 #include "platform/World.h"
 #include "platform/physics/Physics2D.h"
@@ -101,10 +102,15 @@ void ZombieAlert::Hear() {
     soundOnRange.emplace_back(shape);
   for (const Ref<Collider2D>& shape : soundOnRange) {
     if (!shape) continue;
-    // Hearing consumes the noise: the first zombie to hear a click clears it.
+    // Hearing consumes the noise: the first zombie to hear a click or a break clears it.
     if (Sonar* sonar = shape->GetComponent<Sonar>(); sonar && sonar->playerEcholocate) {
       HeadFor(shape->transform().position());
       sonar->playerEcholocate = false;
+    }
+    // A break stays audible until a listening zombie hears it, however late.
+    if (Break* broken = shape->GetComponent<Break>(); broken && broken->SoundEmitted()) {
+      HeadFor(shape->transform().position());
+      broken->SetSoundEmitted(false);
     }
   }
 }

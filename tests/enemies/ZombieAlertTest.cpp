@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "enemies/Break.h"
 #include "enemies/ZombieAlert.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -25,7 +26,9 @@ std::string Scene(const std::string& zombies) {
     {"id": "player", "name": "Player", "tag": "Player", "layer": "player", "position": [-50, 0],
      "components": [{"type": "CircleCollider2D", "fields": {"radius": 0.3}}, {"type": "Sonar"}]},
     {"id": "markerA", "name": "Marker A"},
-    {"id": "markerB", "name": "Marker B"})" +
+    {"id": "markerB", "name": "Marker B"},
+    {"id": "vase", "name": "Vase", "layer": "object", "position": [-2, 0],
+     "components": [{"type": "BoxCollider2D", "fields": {"size": [0.8, 0.8], "isTrigger": true}}, {"type": "Break"}]})" +
          zombies + "]}";
 }
 std::string Zombie(const std::string& id, float x, bool listens, const std::string& marker) {
@@ -47,6 +50,7 @@ struct Level {
   AudioSource& sound(const char* zombie) { return *GameObject::Find(zombie)->GetComponent<AudioSource>(); }
   SpriteRenderer& ear(const char* zombie) { return *alert(zombie).zombieEar; }
   Sonar& sonar() { return *FindObjectOfType<Sonar>(); }
+  Break& vase() { return *FindObjectOfType<Break>(); }
   // Puts the player there and runs one frame.
   void PlayerAt(float x, float y = 0) {
     GameObject::Find("Player")->transform.SetPosition({x, y});
@@ -194,13 +198,37 @@ TEST(ZombieAlert, OfTwoListeningZombiesInRangeOnlyTheFirstGoesToTheClick) {
   EXPECT_EQ(GameObject::Find("Marker B")->transform.position().xy(), (Vec2{0, 0}));
 }
 
+TEST(ZombieAlert, ABreakHeardInRangeSendsTheZombieToTheBrokenObjectAndIsSpent) {
+  Level l(Zombie("Z", 0, true, "markerA"));
+  l.PlayerAt(2.5f);
+  l.vase().BreakObject();
+  l.t.Step();
+  EXPECT_FALSE(l.vase().SoundEmitted());
+  EXPECT_TRUE(l.patrol("Z").track);
+  EXPECT_EQ(GameObject::Find("Marker A")->transform.position().xy(), (Vec2{-2, 0}));
+}
+
+TEST(ZombieAlert, ABreakNobodyHearsStaysAudibleUntilAZombieHasThePlayerInRange) {
+  Level l(Zombie("Z", 0, true, "markerA"));
+  l.vase().BreakObject();
+  l.t.StepSeconds(30);  // the player is far away: the zombie is deaf
+  EXPECT_TRUE(l.vase().SoundEmitted());
+  EXPECT_FALSE(l.patrol("Z").track);
+  l.PlayerAt(2.5f);
+  EXPECT_FALSE(l.vase().SoundEmitted());
+  EXPECT_TRUE(l.patrol("Z").track);
+  EXPECT_EQ(GameObject::Find("Marker A")->transform.position().xy(), (Vec2{-2, 0}));
+}
+
 TEST(ZombieAlert, ANonListeningZombieNeverShowsItsEarNorHearsButStillWarns) {
   Level l(Zombie("Z", 0, false, "markerA"));
   l.PlayerAt(1);
   l.sonar().playerEcholocate = true;
+  l.vase().BreakObject();
   l.t.StepSeconds(2.1);
   EXPECT_FALSE(l.ear("Z").enabled());
   EXPECT_TRUE(l.sonar().playerEcholocate);
+  EXPECT_TRUE(l.vase().SoundEmitted());
   EXPECT_FALSE(l.patrol("Z").track);
   EXPECT_FALSE(l.patrol("Z").zombieTrackSound);
   EXPECT_TRUE(l.sound("Z").isPlaying());

@@ -144,5 +144,17 @@ TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
   EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"], false);  // it does not listen
 }
 
+// Breaking the hall vase by the blood room's door is heard too: the listening zombie, already
+// after the click, turns to the vase.
+TEST(FirstLevel, TheListeningZombieHearsTheVaseBreakAndGoesToIt) {
+  auto d = Play("0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n1.4 tap BreakButton\n1.5 dump DUMP1\n1.6 quit\n", 2);
+  EXPECT_EQ(Fields(Objects(d[0], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], true);
+  EXPECT_GT(Pos(Objects(d[0], "Blood Room Zombie Sound").at(0))[0], 2.5);  // where the click was
+  Json vase = Objects(d[1], "Vase").at(0);
+  EXPECT_EQ(Fields(vase, "Break")["objBroken"], true);
+  EXPECT_EQ(Fields(vase, "Break")["soundEmitted"], false);
+  EXPECT_EQ(Pos(Objects(d[1], "Blood Room Zombie Sound").at(0)), Pos(vase));
+}
+
 }  // namespace
 }  // namespace noctel
