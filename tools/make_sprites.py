@@ -624,6 +624,14 @@ def ear_icon_off(c):
     c.fill(slash, RED)
 
 
+@sprite("zombie_ear", 64, 64)
+def zombie_ear(c):
+    # over a listening zombie: a blood-red ear catching sound from the right
+    ear(c, 25, (0.86, 0.2, 0.16, 1))
+    for r, a in ((8.0, 0.9), (14.0, 0.55)):
+        c.fill(arc(44, 29, r, -38, 38, 3), (1, 0.35, 0.3, a))
+
+
 @sprite("gift", 64, 64)
 def gift(c):
     box = rbox(32, 43, 18, 13, 2)

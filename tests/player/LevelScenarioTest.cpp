@@ -112,11 +112,48 @@ TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
   for (auto& s : splashes) EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
 
-TEST(FirstLevel, TheHeartbeatQuickensAsTheWalkerComes) {
+// The hall zombie walks its circuit straight at the player standing at the start.
+TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
   auto d = Play("1.0 dump DUMP0\n3.5 dump DUMP1\n4.75 dump DUMP2\n4.8 quit\n", 3);
   std::vector<std::string> rates;
   for (auto& dump : d) rates.push_back(Fields(Objects(dump, "Player").at(0), "Heartbeat")["currentHeartBeatRate"]);
   EXPECT_EQ(rates, (std::vector<std::string>{"slow", "fast", "panic"}));
+  Json hall = Objects(d[2], "Hall Zombie").at(0);
+  EXPECT_EQ(Fields(hall, "ZombieAlert")["isPlaying"], true);
+  EXPECT_EQ(Fields(hall, "StepFader")["makeVisualSteps"], true);
+  // Nobody clicked: the listening zombie keeps to its room.
+  Json blood = Objects(d[2], "Blood Room Zombie").at(0);
+  EXPECT_EQ(Fields(blood, "ZombiePatrol")["track"], false);
+  EXPECT_NEAR(Pos(blood)[1], 10, 1e-3);
+}
+
+// Stepping up towards the blood room brings the player into the listening zombie's range while
+// the click is still audible: it comes out of its room after the player.
+TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
+  auto d = Play("0.5 swipe up\n0.7 dump DUMP0\n3.5 dump DUMP1\n3.6 quit\n", 2);
+  Json zombie = Objects(d[0], "Blood Room Zombie").at(0);
+  EXPECT_EQ(Fields(zombie, "ZombiePatrol")["track"], true);
+  EXPECT_EQ(Fields(Objects(d[0], "Player").at(0), "Sonar")["playerEcholocate"], false);  // the click is spent
+  std::vector<float> sound = Pos(Objects(d[0], "Blood Room Zombie Sound").at(0));
+  EXPECT_NEAR(sound[0], 3, 1e-3);
+  EXPECT_GT(sound[1], 5);
+  EXPECT_LT(sound[1], 6);
+  std::vector<float> later = Pos(Objects(d[1], "Blood Room Zombie").at(0));
+  EXPECT_LT(later[1], 8);  // through the doorway, out of its room
+  EXPECT_EQ(Objects(d[1], "Hall Zombie").size(), 1u);
+  EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"], false);  // it does not listen
+}
+
+// Breaking the hall vase by the blood room's door is heard too: the listening zombie, already
+// after the click, turns to the vase.
+TEST(FirstLevel, TheListeningZombieHearsTheVaseBreakAndGoesToIt) {
+  auto d = Play("0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n1.4 tap BreakButton\n1.5 dump DUMP1\n1.6 quit\n", 2);
+  EXPECT_EQ(Fields(Objects(d[0], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], true);
+  EXPECT_GT(Pos(Objects(d[0], "Blood Room Zombie Sound").at(0))[0], 2.5);  // where the click was
+  Json vase = Objects(d[1], "Vase").at(0);
+  EXPECT_EQ(Fields(vase, "Break")["objBroken"], true);
+  EXPECT_EQ(Fields(vase, "Break")["soundEmitted"], false);
+  EXPECT_EQ(Pos(Objects(d[1], "Blood Room Zombie Sound").at(0)), Pos(vase));
 }
 
 }  // namespace
