@@ -17,9 +17,9 @@ Vec2 Rotate(Vec2 p, float degrees) {
 }  // namespace
 
 Camera* Camera::main() {
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera"))
-    for (Camera* c : go->GetComponents<Camera>())
-      if (c->enabled()) return c;
+  // Asked several times a frame: the few cameras are searched, not every object's tag.
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c->enabled() && c->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "platform/Application.h"
@@ -78,15 +78,20 @@ std::filesystem::path Font::Find(std::string_view name) {
   std::string n(name);
   if (n == "DejaVu") n = "DejaVuSans";
   if (n == "Nanum") n = "NanumGothic";
-  const std::filesystem::path dirs[] = {Application::assetsDir() / "fonts", "/usr/share/fonts/truetype/dejavu",
+  // Every text on screen asks each frame: the disk is asked once per name and assets folder.
+  static std::map<std::string, std::filesystem::path, std::less<>> known;
+  std::filesystem::path root = Application::assetsDir();
+  std::string key = n + '\n' + root.native();
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  const std::filesystem::path dirs[] = {root / "fonts", "/usr/share/fonts/truetype/dejavu",
                                         "/usr/share/fonts/truetype/nanum", "/usr/share/fonts/truetype"};
   for (const auto& d : dirs)
     for (const char* ext : {".ttf", ".otf"}) {
       std::error_code ec;
       auto p = d / (n + ext);
-      if (std::filesystem::is_regular_file(p, ec)) return p;
+      if (std::filesystem::is_regular_file(p, ec)) return known[key] = p;
     }
-  return {};
+  return {};  // not remembered: a font may still be installed
 }
 
 bool Font::Covers(const std::filesystem::path& fontFile, const std::string& text) {
