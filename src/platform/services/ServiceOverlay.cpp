@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <map>
 
 #include "platform/Input.h"
@@ -89,7 +91,10 @@ std::optional<ServiceOverlay::Panel> ServiceOverlay::CurrentPanel() {
   }
   if (GameServices::achievementsUIOpen()) {
     Panel panel{"achievements", "Achievements", {}, {"Close"}};
-    if (achievementsKey_ != "open") {
+    // Every opening adds a line to the record, so its size tells a new opening.
+    std::error_code ec;
+    std::string key = std::to_string(std::filesystem::file_size(GameServices::RecordFile(), ec));
+    if (achievementsKey_ != key) {
       std::map<std::string, double> best;
       std::vector<std::string> order;
       for (auto& r : GameServices::ReadRecord()) {
@@ -100,7 +105,7 @@ std::optional<ServiceOverlay::Panel> ServiceOverlay::CurrentPanel() {
       achievementLines_.clear();
       for (auto& id : order) achievementLines_.push_back(id + ": " + PercentText(best[id]));
       if (achievementLines_.empty()) achievementLines_.push_back("No achievement reported yet");
-      achievementsKey_ = "open";
+      achievementsKey_ = key;
     }
     panel.lines = achievementLines_;
     return panel;
@@ -137,8 +142,7 @@ void ServiceOverlay::Press(const Panel& panel, const std::string& label) {
 
 void ServiceOverlay::OnInput() {
   // Without a window nobody could close the achievements screen: it is recorded only.
-  if (GameServices::achievementsUIOpen() && !windowed() && !Advertisement::isShowing() && !ReviewFlow::Waiting())
-    GameServices::CloseAchievementsUI();
+  if (GameServices::achievementsUIOpen() && !windowed()) GameServices::CloseAchievementsUI();
   auto panel = CurrentPanel();
   if (!panel) {
     held_.clear();

@@ -49,7 +49,7 @@ class ServiceOverlay : public WorldSystem, public RenderContributor {
     std::string panel, label;
   };
   std::vector<Held> held_;
-  std::string achievementsKey_;  // the record the achievements lines were read from
+  std::string achievementsKey_;  // the record (by its size) the achievements lines were read from
   std::vector<std::string> achievementLines_;
 };
 
