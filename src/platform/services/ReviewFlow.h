@@ -4,10 +4,10 @@
 //
 //   auto manager = std::make_shared<ReviewManager>();
 //   auto request = manager->RequestReviewFlow();
-//   co_await WaitUntil([request] { return request->IsDone(); });
+//   co_await WaitUntil([&] { return request->IsDone(); });
 //   if (request->Error() != ReviewErrorCode::NoError) co_return;
 //   auto launch = manager->LaunchReviewFlow(request->GetResult());
-//   co_await WaitUntil([launch] { return launch->IsDone(); });
+//   co_await WaitUntil([&] { return launch->IsDone(); });
 //
 // A step waits for its answer: in the window the overlay's OK and Fail buttons, in scripts
 // `review ok|fail`, in tests ReviewFlow::Answer(). Steps are answered oldest first. While one

@@ -29,14 +29,17 @@ struct Recorder : AdsListener {
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
 };
 
-// Counts the touches the scene sees.
+// Counts the touches and key presses the scene sees.
 class AdTouchCounter : public Component {
  public:
   NOCTEL_COMPONENT(AdTouchCounter)
  public:
   static void Reflect(TypeBuilder<AdTouchCounter>&) {}
-  void Update() override { seen += Input::touchCount(); }
-  int seen = 0;
+  void Update() override {
+    seen += Input::touchCount();
+    keys += Input::anyKeyDown() ? 1 : 0;
+  }
+  int seen = 0, keys = 0;
 };
 NOCTEL_REGISTER(AdTouchCounter)
 
@@ -101,15 +104,19 @@ TEST_F(Ads, AnUnansweredAdStaysOpenAndTheSceneGetsNoTouches) {
   auto* counter = t.Create("Counter")->AddComponent<AdTouchCounter>();
   Advertisement::Show("SaveCheckPoint");
   Input::Swipe({1, 0});
+  Input::PressKey(KeyCode::Space);
   t.StepSeconds(30);
   EXPECT_TRUE(Advertisement::isShowing());
   EXPECT_EQ(Advertisement::showingPlacement(), "SaveCheckPoint");
   EXPECT_EQ(counter->seen, 0) << "the swipe went to the advertisement, not the game";
+  EXPECT_EQ(counter->keys, 0);
   EXPECT_EQ(rec.Take(), std::vector<std::string>{"start SaveCheckPoint"});
 
   Advertisement::Answer(ShowResult::Skipped);
   Input::Swipe({1, 0});
+  Input::PressKey(KeyCode::Space);
   t.Step(10);
+  EXPECT_EQ(counter->keys, 1);
   EXPECT_GT(counter->seen, 0) << "touches reach the game again once the advertisement is gone";
 }
 

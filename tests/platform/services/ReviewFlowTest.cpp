@@ -24,11 +24,11 @@ class ReviewAsker : public Component {
   Routine RequestReview() {
     auto manager = std::make_shared<ReviewManager>();
     auto request = manager->RequestReviewFlow();
-    co_await WaitUntil([request] { return request->IsDone(); });
+    co_await WaitUntil([&] { return request->IsDone(); });
     steps.push_back(std::string(ReviewErrorName(request->Error())));
     if (request->Error() != ReviewErrorCode::NoError) co_return;
     auto launch = manager->LaunchReviewFlow(request->GetResult());
-    co_await WaitUntil([launch] { return launch->IsDone(); });
+    co_await WaitUntil([&] { return launch->IsDone(); });
     steps.push_back(std::string(ReviewErrorName(launch->Error())));
   }
 };
