@@ -28,16 +28,24 @@ constexpr Color kLine{0.8f, 0.8f, 0.85f, 1};
 struct Layout {
   Vec2 panelMin, panelMax;
   float titleSize, lineSize;
+  float gap, buttonHeight;
 };
 
-Layout LayoutFor(int w, int h) {
+// The panel grows past its usual third of the screen when its lines need more room.
+Layout LayoutFor(int w, int h, size_t lines) {
   Layout l;
-  float pw = 0.84f * static_cast<float>(w), ph = 0.36f * static_cast<float>(h);
-  Vec2 c{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  float pw = 0.84f * fw, base = 0.36f * fh;
+  l.titleSize = std::max(12.f, fh / 30.f);
+  l.lineSize = std::max(10.f, fh / 44.f);
+  l.gap = 0.06f * pw;
+  l.buttonHeight = 0.22f * base;
+  float needed = l.gap * 0.5f + l.titleSize * 1.9f + static_cast<float>(lines) * l.lineSize * 1.5f + l.gap * 1.6f +
+                 l.buttonHeight;
+  float ph = std::min(std::max(base, needed), 0.94f * fh);
+  Vec2 c{fw * 0.5f, fh * 0.5f};
   l.panelMin = c - Vec2{pw * 0.5f, ph * 0.5f};
   l.panelMax = c + Vec2{pw * 0.5f, ph * 0.5f};
-  l.titleSize = std::max(12.f, static_cast<float>(h) / 30.f);
-  l.lineSize = std::max(10.f, static_cast<float>(h) / 44.f);
   return l;
 }
 
@@ -117,9 +125,9 @@ std::optional<ServiceOverlay::Panel> ServiceOverlay::CurrentPanel() {
 std::vector<ServiceOverlay::ButtonRect> ServiceOverlay::Buttons() {
   auto panel = CurrentPanel();
   if (!panel || panel->buttons.empty()) return {};
-  Layout l = LayoutFor(Screen::width(), Screen::height());
-  float pw = l.panelMax.x - l.panelMin.x, ph = l.panelMax.y - l.panelMin.y;
-  float gap = 0.06f * pw, bh = 0.22f * ph;
+  Layout l = LayoutFor(Screen::width(), Screen::height(), panel->lines.size());
+  float pw = l.panelMax.x - l.panelMin.x;
+  float gap = l.gap, bh = l.buttonHeight;
   auto n = static_cast<float>(panel->buttons.size());
   float bw = (pw - gap * (n + 1)) / n;
   std::vector<ButtonRect> out;
@@ -177,10 +185,10 @@ void ServiceOverlay::CollectDraw(DrawList& frame) {
   auto panel = CurrentPanel();
   if (!panel) return;
   int w = frame.width > 0 ? frame.width : Screen::width(), h = frame.height > 0 ? frame.height : Screen::height();
-  Layout l = LayoutFor(w, h);
+  Layout l = LayoutFor(w, h, panel->lines.size());
   Rect(frame, {0, 0}, {static_cast<float>(w), static_cast<float>(h)}, kVeil);
   Rect(frame, l.panelMin, l.panelMax, kPanel);
-  float pw = l.panelMax.x - l.panelMin.x, pad = 0.06f * pw;
+  float pad = l.gap;
   float top = l.panelMax.y - pad * 0.5f;
   Label(frame, panel->title, l.titleSize, kTitle, {l.panelMin.x + pad, top - l.titleSize * 1.6f},
         {l.panelMax.x - pad, top}, 1);
