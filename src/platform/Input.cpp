@@ -161,6 +161,7 @@ Touch* InputSystem::FindTouch(int id) {
 }
 
 bool InputSystem::anyKeyDown() const {
+  if (hidden_) return false;
   for (bool d : down_)
     if (d) return true;
   return mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
@@ -243,6 +244,7 @@ bool InputSystem::Apply(const Event& e) {
 }
 
 void InputSystem::OnInput() {
+  hidden_ = false;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;

@@ -102,15 +102,21 @@ class InputSystem : public WorldSystem {
   void OnInput() override;
   void OnApplicationPause(bool paused) override;
 
-  const std::vector<Touch>& touches() const { return touches_; }
-  bool key(KeyCode k) const { return held_[Index(k)]; }
-  bool keyDown(KeyCode k) const { return down_[Index(k)]; }
-  bool keyUp(KeyCode k) const { return up_[Index(k)]; }
+  // An overlay over the game (an advertisement) takes this frame's input: read it first, then
+  // hide it, and everything that reads after sees no touches, keys or mouse buttons until the
+  // next frame.
+  void HideFromScene() { hidden_ = true; }
+  bool hiddenFromScene() const { return hidden_; }
+
+  const std::vector<Touch>& touches() const { return hidden_ ? noTouches_ : touches_; }
+  bool key(KeyCode k) const { return !hidden_ && held_[Index(k)]; }
+  bool keyDown(KeyCode k) const { return !hidden_ && down_[Index(k)]; }
+  bool keyUp(KeyCode k) const { return !hidden_ && up_[Index(k)]; }
   bool anyKeyDown() const;
   Vec2 mousePosition() const { return mouse_; }
-  bool mouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
-  bool mouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
-  bool mouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+  bool mouseButton(int b) const { return !hidden_ && b >= 0 && b < 3 && mouseHeld_[b]; }
+  bool mouseButtonDown(int b) const { return !hidden_ && b >= 0 && b < 3 && mouseDown_[b]; }
+  bool mouseButtonUp(int b) const { return !hidden_ && b >= 0 && b < 3 && mouseUp_[b]; }
 
  private:
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
@@ -127,6 +133,8 @@ class InputSystem : public WorldSystem {
   bool held_[kKeys] = {}, down_[kKeys] = {}, up_[kKeys] = {};
   Vec2 mouse_;
   bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
+  bool hidden_ = false;
+  std::vector<Touch> noTouches_;
 };
 
 }  // namespace noctel

@@ -92,6 +92,8 @@ inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
 // co_await WaitForSecondsRealtime(2); counted by adding unscaled frame times.
 inline detail::WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::RealSeconds, s, {}}; }
+// A predicate written inside the co_await captures by reference ([&], [this]): GCC 12 destroys
+// that expression's temporaries twice, so a copied shared_ptr or string in the capture breaks.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
 
