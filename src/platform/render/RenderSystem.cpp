@@ -114,23 +114,26 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
   if (!sprite) return;
   Transform& t = r.transform();
   Vec3 pos = t.position();
-  Vec2 size = r.size();
-  float rot = t.rotation();
+  Vec2 scale = t.lossyScale(), extent = sprite->worldSize();
+  Vec2 size{extent.x * scale.x, extent.y * scale.y};
   const Material& m = r.material;
-  float opacity = m.Opacity();
+  // Most sprites (walls, floors) set no material property: no fade, outline or ripple to look up.
+  bool plain = m.floats().empty();
+  float opacity = plain ? 1.f : m.Opacity();
   Color color = r.color;
   color.a *= opacity;
-  float outlineAlpha = Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
+  float outlineAlpha = plain ? 0.f : Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
   if (color.a <= 0 && outlineAlpha <= 0) return;
 
   float outlinePx = 0;
   if (outlineAlpha > 0) {
     float spritePx = std::max(0.f, m.GetFloat("_OutlineWidth"));
-    outlinePx = std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(t.lossyScale().y) / view.unitsPerPixel);
+    outlinePx = std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(scale.y) / view.unitsPerPixel);
   }
   Vec2 half = size * 0.5f;
   // Most of a level is off the screen: a sprite whose widest reach misses the view costs no corners.
   if (!view.MayShow(pos.xy(), std::fabs(half.x) + std::fabs(half.y) + (outlinePx + 2) * view.unitsPerPixel)) return;
+  float rot = t.rotation();
   float rad = rot * Mathf::Deg2Rad, cs = rot == 0 ? 1.f : std::cos(rad), sn = rot == 0 ? 0.f : std::sin(rad);
   auto toScreen = [&](Vec2 l) { return view.ToScreen(pos.xy() + Vec2{l.x * cs - l.y * sn, l.x * sn + l.y * cs}); };
   Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}), toScreen({half.x, half.y}),
@@ -152,7 +155,7 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
       out.Quad(sprite, shifted, uvs, oc, r.name()).silhouette = true;
     }
   }
-  float wave = Mathf::Clamp01(m.GetFloat("_RoundWaveStrength"));
+  float wave = plain ? 0.f : Mathf::Clamp01(m.GetFloat("_RoundWaveStrength"));
   if (color.a > 0 && wave <= 0) {
     out.Quad(sprite, corners, uvs, color, r.name());
   } else if (color.a > 0) {
