@@ -1,9 +1,13 @@
 #include "meta/GoogleServices.h"
 
+#include "core/PlayerPrefSave.h"
+#include "meta/AchievementList.h"
 #include "meta/AnalyticsPieces.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/SharedInstance.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
 
 namespace noctel {
 
@@ -21,6 +25,39 @@ std::string PlaceValue() { return analytics::Player() + "_" + analytics::SceneNa
 void GoogleServices::Awake() {
   if (RegisterSharedInstance(googleServices, this)) DontDestroyOnLoad(&gameObject());
 }
+
+void GoogleServices::Start() {
+  if (googleServices.get() == this) ReportStoredUnlocks();
+}
+
+void GoogleServices::UnlockGPGSAchievement(const std::string& id) { GameServices::ReportProgress(id, 100.0); }
+
+void GoogleServices::IncrementStepsAchievement(const std::string&, int) {}
+
+void GoogleServices::ShowAchievementUI() { GameServices::ShowAchievementsUI(); }
+
+void GoogleServices::PostToLeaderboard(int64_t) {}
+
+void GoogleServices::ShowLeaderboardUI() {}
+
+void GoogleServices::ReportUnlock(QuestName q) {
+  GameServices::ReportProgress(GameServices::AchievementId(EnumName(q)), 100.0, [q](bool success) {
+    if (success) PlayerPrefSave::SaveIntPref(AchievementList::ReportedKey(q), 1);
+  });
+}
+
+void GoogleServices::ReportStoredUnlocks() {
+  for (size_t i = 0; i < EnumNames<QuestName>::names.size(); ++i) {
+    const auto q = static_cast<QuestName>(i);
+    if (PlayerPrefs::GetInt(AchievementList::UnlockKey(q)) >= 1 &&
+        PlayerPrefs::GetInt(AchievementList::ReportedKey(q)) < 1)
+      ReportUnlock(q);
+  }
+}
+
+void GoogleServices::SubmitEvent(const std::string& eventId) { Debug::Log("submitting event " + eventId); }
+
+void GoogleServices::ButtonPlay(const std::string& eventId) { SubmitEvent(eventId); }
 
 void GoogleServices::EventBuySave_AnalyticsFB() {
   const std::string value = PlaceValue();

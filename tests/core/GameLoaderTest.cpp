@@ -74,13 +74,16 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::TheBeginning});
   const std::string v = Application::version();
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{
+                              "CsvLoaded",             // the run-long managers' achievement pop-up
+                              "Achievement unlocked",  // its localised heading
                               "playerId: " + id,
                               "1",
+                              "1",  // TheBeginning stored as unlocked
+                              "1",  // and received by the game services
                               "Analytics=>StoryStep : " + id + "_Loader_New user-" + v + "_start",
                               "Analytics=>Player first connection : " + id + "_v" + v + "_01/01/2026",
                               "Souls player :",
                               // the labels shown translate themselves; the hidden continue label waits
-                              "CsvLoaded",
                               "New game",
                               "Menu",
                               "Put on your earphones. In the dark, sound is all you have.",
@@ -183,8 +186,11 @@ TEST_F(GameLoaderScene, NoLettersNoIdentifier) {
   t.Step();
   EXPECT_FALSE(PlayerPrefs::HasKey("playerId"));
   EXPECT_EQ(PlayerPrefs::GetInt("newPlayer"), 1);
-  EXPECT_EQ(Debug::Captured().front(),
-            (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
+  std::vector<LogLine> errors;
+  for (const LogLine& line : Debug::Captured())
+    if (line.level == LogLevel::Error) errors.push_back(line);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
 }
 
 TEST_F(GameLoaderScene, MenuButtonLoadsTheMenu) {

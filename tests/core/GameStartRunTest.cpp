@@ -62,7 +62,8 @@ TEST(GameStartRun, FirstRunThenReturns) {
 
   const std::string id = Json::parse(Prefs(dir, "get playerId")).get<std::string>();
   EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
-  EXPECT_EQ(Prefs(dir, "dump"), "balise = 3\nlevel = \"Lvl1\"\nnewPlayer = 1\nplayerId = \"" + id +
+  EXPECT_EQ(Prefs(dir, "dump"), "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
+                                "balise = 3\nlevel = \"Lvl1\"\nnewPlayer = 1\nplayerId = \"" + id +
                                     "\"\nssss = \"Zqqq\"\n");
   auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
   ASSERT_EQ(events.size(), 3u);
