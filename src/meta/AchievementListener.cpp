@@ -1,13 +1,10 @@
 #include "meta/AchievementListener.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <vector>
 
-#include "core/Encrpt.h"
-#include "core/KeyPref.h"
 #include "core/PlayerPrefSave.h"
 #include "meta/Achievement.h"
 #include "meta/AchievementList.h"
@@ -48,18 +45,6 @@ std::string Translated(const std::string& description) {
 }
 
 bool StoredUnlocked(QuestName q) { return PlayerPrefs::GetInt(AchievementList::UnlockKey(q)) >= 1; }
-
-// The stored souls; none stored yet counts as 0, an unreadable balance as nothing.
-std::optional<long long> StoredSouls(Encrpt& encrpt) {
-  const std::string stored = PlayerPrefs::GetString(KeyName(KeyPref::ssss));
-  if (stored.empty()) return 0;
-  const std::string plain = encrpt.DecryptC(stored);
-  long long v = 0;
-  const char* end = plain.data() + plain.size();
-  auto [at, ec] = std::from_chars(plain.data(), end, v);
-  if (ec != std::errc() || at != end) return std::nullopt;
-  return v;
-}
 
 }  // namespace
 
@@ -163,22 +148,6 @@ void AchievementListener::GetReward() {
   if (rewardName.empty()) rewardName = AchievementList::RewardKey(q);
   if (PlayerPrefs::GetInt(rewardName) >= 1) return;
   if (!StoredUnlocked(q)) return;
-  if (rewardQty != 0) {
-    Encrpt* encrpt = Encrpt::encrpt.get();
-    if (!encrpt) {
-      Debug::LogError("No Encrpt in this scene: the reward stays to take");
-      return;
-    }
-    const std::optional<long long> current = StoredSouls(*encrpt);
-    if (!current) {
-      Debug::LogError("The stored souls cannot be read: the reward stays to take");
-      return;
-    }
-    const int total = Saturate(Saturate(*current) + static_cast<long long>(rewardQty));
-    PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), encrpt->EncrptN(total));
-    if (GameObject* display = GameObject::FindWithTag("SoulsQty"))
-      if (auto* text = display->GetComponent<Text>()) text->text = std::to_string(total);
-  }
   PlayerPrefSave::SaveIntPref(rewardName, 1);
   Debug::Log("Giving the player a reward");
   SetButtonText("FINISHED", nullptr);

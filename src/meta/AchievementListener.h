@@ -37,7 +37,6 @@ class AchievementListener : public Component {
   Ref<Button> buttonGet;                        // editor: takes the reward; its child text shows the state
   std::string rewardName;                       // stored key of the reward flag, built at start
   Ref<AudioSource> audioSource;                 // its own, fetched at start
-  int rewardQty = 0;                            // editor: souls the reward gives
   Ref<Text> progressTxt;                        // editor, may be empty: "steps/target" of a step-counted row
 
   static constexpr Vec2 kHidden{0, 250};
@@ -74,7 +73,6 @@ class AchievementListener : public Component {
         .Field("buttonGet", &AchievementListener::buttonGet)
         .Field("rewardName", &AchievementListener::rewardName)
         .Field("audioSource", &AchievementListener::audioSource)
-        .Field("rewardQty", &AchievementListener::rewardQty)
         .Field("progressTxt", &AchievementListener::progressTxt)
         .Op("GetReward", &AchievementListener::GetReward)
         .Op("ReinitReward", &AchievementListener::ReinitReward);

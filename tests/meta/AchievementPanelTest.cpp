@@ -51,12 +51,11 @@ std::string Scene(const std::string& rows = "") {
 }
 
 // One row: its listener, a progress bar, steps text and a reward button with a localised label.
-std::string Row(const std::string& id, const std::string& quest, int reward = 0) {
+std::string Row(const std::string& id, const std::string& quest) {
   return R"(,
     {"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [
       {"type": "AchievementListener", "fields": {"achievementListenerId": {"achievementId": ")" + quest + R"("},
-        "progressImg": ")" + id + R"(Bar", "progressTxt": ")" + id + R"(Steps", "buttonGet": ")" + id + R"(Get",
-        "rewardQty": )" + std::to_string(reward) + R"(}}]},
+        "progressImg": ")" + id + R"(Bar", "progressTxt": ")" + id + R"(Steps", "buttonGet": ")" + id + R"(Get"}}]},
     {"id": ")" + id + R"(Bar", "parent": ")" + id + R"(", "components": [{"type": "Image", "fields": {"type": "Filled"}}]},
     {"id": ")" + id + R"(Steps", "parent": ")" + id + R"(", "components": [{"type": "Text"}]},
     {"id": ")" + id + R"(Get", "parent": ")" + id + R"(", "components": [
@@ -222,39 +221,28 @@ TEST_F(Panel, RowsShowTheirStateAtStart) {
   }
 }
 
-TEST_F(Panel, TheRewardIsGivenOnceAndOnlyForAnUnlockedAchievement) {
+// Taking a reward only marks it taken: the balance is left alone.
+TEST_F(Panel, TheRewardIsTakenOnceAndOnlyForAnUnlockedAchievement) {
   PlayerPrefs::SetString("ssss", "Zqqq");  // 1000 souls
-  Launch(Row("Row", "TheFirstDoor", 500));
+  Launch(Row("Row", "TheFirstDoor"));
   auto* row = Object("Row")->GetComponent<AchievementListener>();
   row->GetReward();  // still locked
   EXPECT_EQ(Stored("TheFirstDoorreward"), 0);
-  EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
 
   Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);
   Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);  // the event repeats
   Object("RowGet")->GetComponent<Button>()->interactable = true;
   Object("RowGet")->GetComponent<Button>()->Press();
   Object("RowGet")->GetComponent<Button>()->Press();
-  EXPECT_EQ(PlayerPrefs::GetString("ssss"), "ZWqq");  // 1500
   EXPECT_EQ(Stored("TheFirstDoorreward"), 1);
   EXPECT_EQ(Object("RowLabel")->GetComponent<Text>()->text, "FINISHED");
   int given = 0;
   for (auto& l : Debug::Captured()) given += l.text == "Giving the player a reward";
   EXPECT_EQ(given, 1);
+  EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
 
-  Launch(Row("Row", "TheFirstDoor", 500));  // and not again at a later launch
+  Launch(Row("Row", "TheFirstDoor"));  // and not again at a later launch
   EXPECT_FALSE(Object("RowGet")->GetComponent<Button>()->interactable);
-  Object("Row")->GetComponent<AchievementListener>()->GetReward();
-  EXPECT_EQ(PlayerPrefs::GetString("ssss"), "ZWqq");
-}
-
-TEST_F(Panel, ARewardThatCannotBePaidStaysToTake) {
-  PlayerPrefs::SetInt("TheFirstDoor", 1);
-  PlayerPrefs::SetString("ssss", "not souls");
-  Launch(Row("Row", "TheFirstDoor", 500));
-  Object("Row")->GetComponent<AchievementListener>()->GetReward();
-  EXPECT_EQ(Stored("TheFirstDoorreward"), 0);
-  EXPECT_EQ(PlayerPrefs::GetString("ssss"), "not souls");
 }
 
 TEST_F(Panel, UnlocksMadeWhileSignedOutReachTheGameServicesAtALaterLaunch) {

@@ -1,6 +1,6 @@
 // Achievements as a player meets them, run headless from the first scene: the first start
 // unlocks TheBeginning while signed out of the game services, the next start reports it late and
-// unlocks WelcomeBack with its pop-up, and the menu's panel pays the reward once.
+// unlocks WelcomeBack with its pop-up, and the menu's panel takes each reward once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,8 +80,8 @@ TEST(AchievementRun, UnlockReportLateAndTakeTheRewardFromTheMenu) {
   EXPECT_EQ(Field(Object(menu, "rowWelcomeBackGetLabel"), "Text", "text"), "\"FINISHED\"");
   EXPECT_EQ(Field(Object(menu, "rowTheFirstDoorGetLabel"), "Text", "text"), "\"Locked\"");
   EXPECT_EQ(Field(Object(menu, "rowNeverTiredSteps"), "Text", "text"), "\"0/1000\"");
-  // 1000 of the new game, + 250 for each reward, each once.
-  EXPECT_EQ(RunGame("", "prefs get ssss --profile " + (dir.path() / "P").string(), dir), "\"ZWqq\"\n");
+  // The 1000 of the new game: taking a reward grants nothing else.
+  EXPECT_EQ(RunGame("", "prefs get ssss --profile " + (dir.path() / "P").string(), dir), "\"Zqqq\"\n");
 }
 
 }  // namespace
