@@ -102,8 +102,10 @@ TEST(FirstLevel, FootprintsAlternateFeetAndAreGoneAFourSecondsLater) {
   EXPECT_TRUE(StepFeet(d[1]).empty());
 }
 
+// The steps on blood are made quickly: the listening zombie of that room comes after the clicks
+// and its touch would end the steering.
 TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
-  auto d = Play("0.5 swipe up\n0.6 swipe up\n0.7 swipe up\n2.5 dump DUMP0\n3.0 swipe right\n3.5 swipe up\n4.0 dump DUMP1\n4.1 quit\n", 2);
+  auto d = Play("0.5 swipe up\n0.6 swipe up\n0.7 swipe up\n1.4 dump DUMP0\n1.45 swipe right\n1.6 swipe up\n2.0 dump DUMP1\n2.1 quit\n", 2);
   Json before = Objects(d[0], "Player").at(0);
   EXPECT_EQ(Fields(before, "PlayerMotor")["floorType"], "wetBloodFloor");
   EXPECT_TRUE(Objects(d[0], "Splash").empty());
