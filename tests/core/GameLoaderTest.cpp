@@ -74,15 +74,20 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::TheBeginning});
   const std::string v = Application::version();
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{
+                              "CsvLoaded",  // the reminders, scheduled first, read their texts
                               "playerId: " + id,
                               "1",
                               "Analytics=>StoryStep : " + id + "_Loader_New user-" + v + "_start",
                               "Analytics=>Player first connection : " + id + "_v" + v + "_01/01/2026",
                               "Souls player :",
                               // the labels shown translate themselves; the hidden continue label waits
-                              "CsvLoaded",
                               "New game",
                               "Menu",
+                              // the daily gift sets itself up on a first run
+                              "Next Daily Reward :2026-01-02 12:00:00",
+                              "dailyRewardDate: 2026-01-02 12:00:00",
+                              "1",
+                              "Daily reward init, next reward in next connexion",
                               "Put on your earphones. In the dark, sound is all you have.",
                           }));
   auto events = Analytics::ReadLog();
@@ -96,7 +101,9 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
   // The level's player motor announces the level's start.
+  // The level's copy of the reminders manager gives way to the run's own.
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
+                                                    "PlayerData is destroyed",
                                                     "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
                                                         "_Lvl1_" + v + ")"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
