@@ -2,6 +2,7 @@
 // the continue button, and what a new game leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -190,8 +191,10 @@ TEST_F(GameLoaderScene, NoLettersNoIdentifier) {
   t.Step();
   EXPECT_FALSE(PlayerPrefs::HasKey("playerId"));
   EXPECT_EQ(PlayerPrefs::GetInt("newPlayer"), 1);
-  EXPECT_EQ(Debug::Captured().front(),
-            (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
+  const auto& log = Debug::Captured();  // after the reminders' "CsvLoaded"
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}),
+            log.end());
 }
 
 TEST_F(GameLoaderScene, MenuButtonLoadsTheMenu) {
