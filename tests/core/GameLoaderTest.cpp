@@ -2,6 +2,7 @@
 // the continue button, and what a new game leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -74,8 +75,12 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::TheBeginning});
   const std::string v = Application::version();
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{
+<<<<<<< HEAD
                               "CsvLoaded",             // the run-long managers' achievement pop-up
                               "Achievement unlocked",  // its localised heading
+=======
+                              "CsvLoaded",  // the reminders, scheduled first, read their texts
+>>>>>>> daily
                               "playerId: " + id,
                               "1",
                               "1",  // TheBeginning stored as unlocked
@@ -86,6 +91,11 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
                               // the labels shown translate themselves; the hidden continue label waits
                               "New game",
                               "Menu",
+                              // the daily gift sets itself up on a first run
+                              "Next Daily Reward :2026-01-02 12:00:00",
+                              "dailyRewardDate: 2026-01-02 12:00:00",
+                              "1",
+                              "Daily reward init, next reward in next connexion",
                               "Put on your earphones. In the dark, sound is all you have.",
                           }));
   auto events = Analytics::ReadLog();
@@ -99,7 +109,9 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
   // The level's player motor announces the level's start.
+  // The level's copy of the reminders manager gives way to the run's own.
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
+                                                    "PlayerData is destroyed",
                                                     "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
                                                         "_Lvl1_" + v + ")"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
@@ -186,11 +198,18 @@ TEST_F(GameLoaderScene, NoLettersNoIdentifier) {
   t.Step();
   EXPECT_FALSE(PlayerPrefs::HasKey("playerId"));
   EXPECT_EQ(PlayerPrefs::GetInt("newPlayer"), 1);
+<<<<<<< HEAD
   std::vector<LogLine> errors;
   for (const LogLine& line : Debug::Captured())
     if (line.level == LogLevel::Error) errors.push_back(line);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front(), (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
+=======
+  const auto& log = Debug::Captured();  // after the reminders' "CsvLoaded"
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}),
+            log.end());
+>>>>>>> daily
 }
 
 TEST_F(GameLoaderScene, MenuButtonLoadsTheMenu) {

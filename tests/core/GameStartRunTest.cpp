@@ -62,9 +62,12 @@ TEST(GameStartRun, FirstRunThenReturns) {
 
   const std::string id = Json::parse(Prefs(dir, "get playerId")).get<std::string>();
   EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
-  EXPECT_EQ(Prefs(dir, "dump"), "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
-                                "balise = 3\nlevel = \"Lvl1\"\nnewPlayer = 1\nplayerId = \"" + id +
-                                    "\"\nssss = \"Zqqq\"\n");
+  // The reminders the notification service keeps are their own tests' concern.
+  std::string prefs = Prefs(dir, "dump");
+  if (auto at = prefs.find("noctel.notifications = "); at != std::string::npos) prefs.erase(at, prefs.find('\n', at) + 1 - at);
+  EXPECT_EQ(prefs, "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
+                   "balise = 3\ndailyRewardDate = \"2026-05-02 09:00:04\"\ndailyRewardInit = 1\nlevel = \"Lvl1\"\nnewPlayer = 1\n"
+                   "playerId = \"" + id + "\"\nssss = \"Zqqq\"\n");
   auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].name, "TutoStep");
