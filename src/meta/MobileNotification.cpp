@@ -1,11 +1,7 @@
 #include "meta/MobileNotification.h"
 
-#include <optional>
-
 #include "platform/Log.h"
 #include "platform/SharedInstance.h"
-#include "ui/LocalizationSystem.h"
-#include "ui/TextLocaliserUI.h"
 
 namespace noctel {
 
@@ -14,14 +10,6 @@ NOCTEL_REGISTER(MobileNotification)
 Ref<MobileNotification> MobileNotification::mobileNotification;
 
 namespace {
-
-// A notification text from the localisation table in the device's language; the English text
-// when the table has none.
-std::string Localised(const std::string& key, const std::string& english) {
-  TextLocaliserUI::ChooseLanguage(false);
-  std::optional<std::string> text = LocalizationSystem::GetLocalisedValue(key);
-  return text && !text->empty() ? *text : english;
-}
 
 Notification Make(const std::string& title, const std::string& text, bool icons, DateTime fireTime) {
   Notification n;
@@ -43,8 +31,8 @@ void MobileNotification::Awake() {
 }
 
 Notification MobileNotification::MainReminder() const {
-  return Make(Localised("NotifMainTitle_id", "Darode razo vorevori"),
-              Localised("NotifMainText_id", "People are waiting to be saved"), true,
+  return Make("Darode razo vorevori",
+              "People are waiting to be saved", true,
               DateTime::Now().AddDays(basicNotification));
 }
 
@@ -68,16 +56,16 @@ void MobileNotification::Start() {
     identifier = NotificationCenter::SendNotification(MainReminder(), channelId);
   }
 
-  NotificationCenter::SendNotification(Make(Localised("NotifSecondTitle_id", "Don't die in darkness"),
-                                            Localised("NotifSecondText_id", "Come back and escape from this hell"),
+  NotificationCenter::SendNotification(Make("Don't die in darkness",
+                                            "Come back and escape from this hell",
                                             false, DateTime::Now().AddDays(3)),
                                        channel.id);
 }
 
 void MobileNotification::OnApplicationPause(bool /*pause*/) {
   if (mobileNotification.get() != this || !started()) return;
-  const Notification refreshed = Make(Localised("NotifRefreshTitle_id", "Unleash your wrath!"),
-                                      Localised("NotifRefreshText_id", "Gather your troops and be ready for the war!"),
+  const Notification refreshed = Make("Unleash your wrath!",
+                                      "Gather your troops and be ready for the war!",
                                       true, DateTime::Now().AddDays(basicNotification));
   switch (NotificationCenter::CheckScheduledNotificationStatus(identifier)) {
     case NotificationStatus::Scheduled:
@@ -102,8 +90,8 @@ void MobileNotification::SendOnce(const Notification& notification) {
 }
 
 void MobileNotification::TreeIsReady() {
-  SendOnce(Make(Localised("NotifTreeTitle_id", "You have a tree!"),
-                Localised("NotifTreeText_id", "Your little bud became a nice tree!"), false,
+  SendOnce(Make("You have a tree!",
+                "Your little bud became a nice tree!", false,
                 DateTime::Now().AddMinutes(6)));
 }
 

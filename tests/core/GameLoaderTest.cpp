@@ -75,12 +75,8 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::TheBeginning});
   const std::string v = Application::version();
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{
-<<<<<<< HEAD
                               "CsvLoaded",             // the run-long managers' achievement pop-up
                               "Achievement unlocked",  // its localised heading
-=======
-                              "CsvLoaded",  // the reminders, scheduled first, read their texts
->>>>>>> daily
                               "playerId: " + id,
                               "1",
                               "1",  // TheBeginning stored as unlocked
@@ -198,18 +194,11 @@ TEST_F(GameLoaderScene, NoLettersNoIdentifier) {
   t.Step();
   EXPECT_FALSE(PlayerPrefs::HasKey("playerId"));
   EXPECT_EQ(PlayerPrefs::GetInt("newPlayer"), 1);
-<<<<<<< HEAD
   std::vector<LogLine> errors;
   for (const LogLine& line : Debug::Captured())
     if (line.level == LogLevel::Error) errors.push_back(line);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front(), (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
-=======
-  const auto& log = Debug::Captured();  // after the reminders' "CsvLoaded"
-  EXPECT_NE(std::find(log.begin(), log.end(),
-                      LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}),
-            log.end());
->>>>>>> daily
 }
 
 TEST_F(GameLoaderScene, MenuButtonLoadsTheMenu) {

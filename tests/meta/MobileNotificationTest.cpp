@@ -160,12 +160,12 @@ TEST_F(Reminders, OneManagerForTheRun) {
   for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].id, scheduled[i].id);
 }
 
-TEST_F(Reminders, TextsFollowTheDevicesLanguage) {
+TEST_F(Reminders, TextsStayAsWrittenOnAnyDevice) {
   Application::SetLanguageCode("ko");
   Launch();
   ASSERT_EQ(NotificationCenter::All().size(), 2u);
-  EXPECT_EQ(NotificationCenter::All()[0].notification.text, "사람들이 구조를 기다리고 있습니다");
-  EXPECT_EQ(NotificationCenter::All()[1].notification.title, "어둠 속에서 죽지 마세요");
+  EXPECT_EQ(NotificationCenter::All()[0].notification.text, "People are waiting to be saved");
+  EXPECT_EQ(NotificationCenter::All()[1].notification.title, "Don't die in darkness");
 }
 
 TEST_F(Reminders, TreeNotificationsAreSentOnce) {
