@@ -2,47 +2,16 @@
 // cell walked into, a crate broken and the parchment it leaves read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/SceneFile.h"
-#include "support/TempFolder.h"
+#include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
-using testing_support::ReadFile;
-using testing_support::TempFolder;
-using testing_support::WriteFile;
-
-struct Played {
-  std::vector<Json> dumps;
-  std::string storedSouls;  // as the prefs command prints it
-};
-
-// Plays Lvl1 with a script whose "DUMPn" words become dump files.
-Played Play(const std::string& script, int dumps) {
-  TempFolder dir;
-  std::string s = script;
-  for (int i = dumps - 1; i >= 0; --i) {
-    std::string key = "DUMP" + std::to_string(i);
-    std::string file = (dir.path() / ("state" + std::to_string(i) + ".json")).string();
-    for (size_t at = 0; (at = s.find(key, at)) != std::string::npos; at += file.size()) s.replace(at, key.size(), file);
-  }
-  WriteFile(dir.path() / "run.script", s);
-  const std::string profile = (dir.path() / "p").string(), out = (dir.path() / "out.txt").string();
-  std::string cmd = std::string(NOCTEL_BINARY) + " --headless --lang en --scene Lvl1 --seconds 20 --profile " + profile +
-                    " --script " + (dir.path() / "run.script").string() + " >" + out + " 2>&1";
-  int status = std::system(cmd.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadFile(out);
-  Played run;
-  for (int i = 0; i < dumps; ++i)
-    run.dumps.push_back(Json::parse(ReadFile(dir.path() / ("state" + std::to_string(i) + ".json"))));
-  const std::string souls = (dir.path() / "souls.txt").string();
-  std::system((std::string(NOCTEL_BINARY) + " prefs get ssss --profile " + profile + " >" + souls + " 2>&1").c_str());
-  run.storedSouls = ReadFile(souls);
-  return run;
-}
+using Played = testing_support::LevelRun;
+Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps, "--lang en"); }
 
 Json Object(const Json& dump, const std::string& name) {
   for (auto& o : dump["objects"])

@@ -2,37 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "platform/SceneFile.h"
-#include "support/TempFolder.h"
+#include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
-using testing_support::ReadFile;
-using testing_support::TempFolder;
-using testing_support::WriteFile;
+using testing_support::PlayLevel;
 
-// Runs the level with a script whose "DUMPn" words become dump files; returns the dumps.
-std::vector<Json> Play(const std::string& script, int dumps) {
-  TempFolder dir;
-  std::string s = script;
-  for (int i = dumps - 1; i >= 0; --i) {
-    std::string key = "DUMP" + std::to_string(i);
-    std::string file = (dir.path() / ("state" + std::to_string(i) + ".json")).string();
-    for (size_t at = 0; (at = s.find(key, at)) != std::string::npos; at += file.size()) s.replace(at, key.size(), file);
-  }
-  WriteFile(dir.path() / "run.script", s);
-  std::string cmd = std::string(NOCTEL_BINARY) + " --headless --scene Lvl1 --seconds 20 --profile " + (dir.path() / "p").string() +
-                    " --script " + (dir.path() / "run.script").string() + " >" + (dir.path() / "out.txt").string() + " 2>&1";
-  int status = std::system(cmd.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadFile(dir.path() / "out.txt");
-  std::vector<Json> out;
-  for (int i = 0; i < dumps; ++i) out.push_back(Json::parse(ReadFile(dir.path() / ("state" + std::to_string(i) + ".json"))));
-  return out;
-}
+std::vector<Json> Play(const std::string& script, int dumps) { return PlayLevel(script, dumps).dumps; }
 
 std::vector<Json> Objects(const Json& dump, const std::string& name) {
   std::vector<Json> out;

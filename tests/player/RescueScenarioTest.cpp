@@ -2,43 +2,16 @@
 // back through state dumps and the game's log.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/SceneFile.h"
-#include "support/TempFolder.h"
+#include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
-using testing_support::ReadFile;
-using testing_support::TempFolder;
-using testing_support::WriteFile;
-
-struct Played {
-  std::vector<Json> dumps;
-  std::string log;
-};
-
-// Runs the level with a script whose "DUMPn" words become dump files.
-Played Play(const std::string& script, int dumps) {
-  TempFolder dir;
-  std::string s = script;
-  for (int i = dumps - 1; i >= 0; --i) {
-    std::string key = "DUMP" + std::to_string(i);
-    std::string file = (dir.path() / ("state" + std::to_string(i) + ".json")).string();
-    for (size_t at = 0; (at = s.find(key, at)) != std::string::npos; at += file.size()) s.replace(at, key.size(), file);
-  }
-  WriteFile(dir.path() / "run.script", s);
-  std::string cmd = std::string(NOCTEL_BINARY) + " --headless --scene Lvl1 --seconds 20 --profile " + (dir.path() / "p").string() +
-                    " --script " + (dir.path() / "run.script").string() + " >" + (dir.path() / "out.txt").string() + " 2>&1";
-  int status = std::system(cmd.c_str());
-  Played run;
-  run.log = ReadFile(dir.path() / "out.txt");
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << run.log;
-  for (int i = 0; i < dumps; ++i) run.dumps.push_back(Json::parse(ReadFile(dir.path() / ("state" + std::to_string(i) + ".json"))));
-  return run;
-}
+using Played = testing_support::LevelRun;
+Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps); }
 
 Json Object(const Json& dump, const std::string& name) {
   for (auto& o : dump["objects"])
