@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/SceneFile.h"
-#include "support/TempFolder.h"
+#include "support/GameRun.h"
 
 namespace noctel {
 namespace {
@@ -15,21 +15,8 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-struct RunResult {
-  int code = -1;
-  std::string out, err;
-};
-
-RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir) {
-  std::string cmd = std::string(NOCTEL_BINARY) + " " + args + " >" + (dir / "out.txt").string() + " 2>" +
-                    (dir / "err.txt").string();
-  RunResult r;
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadFile(dir / "out.txt");
-  r.err = ReadFile(dir / "err.txt");
-  return r;
-}
+using RunResult = testing_support::GameRun;
+RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGame(args, dir); }
 
 TEST(HeadlessRun, SameRunTwiceGivesIdenticalOutputAndDump) {
   TempFolder a, b;

@@ -10,7 +10,7 @@
 
 #include "platform/Reflection.h"
 #include "platform/services/Analytics.h"
-#include "support/TempFolder.h"
+#include "support/GameRun.h"
 
 namespace noctel {
 namespace {
@@ -19,14 +19,7 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-std::string Run(const std::string& args, const std::filesystem::path& dir) {
-  const auto out = dir / "out.txt";
-  const std::string cmd = std::string(NOCTEL_BINARY) + " " + args + " >" + out.string() + " 2>" +
-                          (dir / "err.txt").string();
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << ReadFile(dir / "err.txt");
-  return ReadFile(out);
-}
+std::string Run(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGameOk(args, dir); }
 
 // Runs the game for 8 s from its first scene, with the script's taps, and returns the state at
 // 4.5 s (the loader is up) and at 7.9 s.

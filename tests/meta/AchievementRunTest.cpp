@@ -10,7 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Reflection.h"
 #include "platform/services/GameServices.h"
-#include "support/TempFolder.h"
+#include "support/GameRun.h"
 
 namespace noctel {
 namespace {
@@ -20,11 +20,7 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 std::string RunGame(const std::string& env, const std::string& args, const TempFolder& dir) {
-  const auto out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-  const std::string cmd = env + " " + std::string(NOCTEL_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << ReadFile(err);
-  return ReadFile(out);
+  return testing_support::RunGameOk(args, dir.path(), env);
 }
 
 // Eight seconds from the first scene with the script's lines; the state at 7.9 s.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Reflection.h"
-#include "support/TempFolder.h"
+#include "support/GameRun.h"
 
 namespace noctel {
 namespace {
@@ -15,13 +15,7 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-std::string Run(const std::string& args, const std::filesystem::path& dir) {
-  const std::string cmd = std::string(NOCTEL_BINARY) + " " + args + " >" + (dir / "out.txt").string() + " 2>" +
-                          (dir / "err.txt").string();
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << ReadFile(dir / "err.txt");
-  return ReadFile(dir / "out.txt");
-}
+std::string Run(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGameOk(args, dir); }
 
 struct Game {
   // Eight seconds from the logo on a given day; the state at 4.5 s (the loader is up) and at 7.9 s.
