@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -375,7 +376,11 @@ const Prefab* Prefabs::Get(const std::string& name, std::string* error) {
 void Prefabs::Register(const std::string& name, Json doc) {
   auto& s = Store();
   s.failures.erase(name);
-  s.registered[name] = Prefab{name, "prefab " + name, std::move(doc)};
+  Prefab& p = s.registered[name];
+  p = Prefab();
+  p.name = name;
+  p.file = "prefab " + name;
+  p.doc = std::move(doc);
 }
 
 void Prefabs::Clear() {
@@ -396,7 +401,179 @@ void Codec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx, const
 
 // ---- instantiate ----
 
+// A prefab of plain objects, read once: every key checked, every component type and field
+// found, so that making one costs no look-ups by name.
+struct PrefabPlan {
+  struct FieldValue {
+    const FieldInfo* field;
+    const Json* value;  // inside the prefab's document, which outlives the plan
+    std::string path;
+  };
+  struct Part {
+    const TypeInfo* info;
+    int enabled = -1;  // -1: as made
+    std::vector<FieldValue> fields;
+  };
+  struct Object {
+    std::string name, tag;
+    bool hasTag = false;
+    int layer = -1, active = -1;
+    bool hasPosition = false, hasRotation = false, hasScale = false, survives = false;
+    Vec3 position;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    int parent = -1;  // index into objects
+    std::vector<Part> parts;
+  };
+  std::vector<Object> objects;
+  std::vector<std::pair<std::string, int>> ids;
+  int root = -1;
+};
+
 namespace {
+
+std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
+  const Json& doc = prefab.doc;
+  if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array()) return nullptr;
+  auto plan = std::make_shared<PrefabPlan>();
+  LoadContext check;  // the prefab was checked when it loaded; anything odd takes the full reader
+  const Json& objs = doc["objects"];
+  std::vector<Json> parentIds;
+  for (size_t i = 0; i < objs.size(); ++i) {
+    const Json& e = objs[i];
+    std::string path = "objects[" + std::to_string(i) + "]";
+    if (!e.is_object() || e.contains("prefab")) return nullptr;
+    for (auto& [key, _] : e.items())
+      if (!kObjectKeys.count(key)) return nullptr;
+    PrefabPlan::Object o;
+    if (e.contains("name")) {
+      if (!e["name"].is_string()) return nullptr;
+      o.name = e["name"];
+    } else {
+      o.name = e.contains("id") ? IdKey(e["id"]) : "GameObject";
+    }
+    if (e.contains("id")) {
+      std::string key = IdKey(e["id"]);
+      if (key.empty()) return nullptr;
+      for (auto& [k, _] : plan->ids)
+        if (k == key) return nullptr;
+      plan->ids.emplace_back(key, static_cast<int>(i));
+    }
+    if (e.contains("tag")) {
+      if (!e["tag"].is_string() || !ProjectSettings::Get().HasTag(e["tag"].get<std::string>())) return nullptr;
+      o.tag = e["tag"];
+      o.hasTag = true;
+    }
+    if (e.contains("layer")) {
+      o.layer = e["layer"].is_string() ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>()) : -1;
+      if (o.layer < 0) return nullptr;
+    }
+    if (e.contains("active")) {
+      if (!e["active"].is_boolean()) return nullptr;
+      o.active = e["active"].get<bool>() ? 1 : 0;
+    }
+    if ((o.hasPosition = e.contains("position"))) Codec<Vec3>::Load(e["position"], o.position, check, path);
+    if ((o.hasRotation = e.contains("rotation"))) Codec<float>::Load(e["rotation"], o.rotation, check, path);
+    if ((o.hasScale = e.contains("scale"))) Codec<Vec2>::Load(e["scale"], o.scale, check, path);
+    if (e.contains("dontDestroyOnLoad")) {
+      if (!e["dontDestroyOnLoad"].is_boolean()) return nullptr;
+      o.survives = e["dontDestroyOnLoad"].get<bool>();
+    }
+    parentIds.push_back(e.contains("parent") ? e["parent"] : Json());
+    if (parentIds.back().is_null() && plan->root < 0) plan->root = static_cast<int>(i);
+    if (e.contains("components")) {
+      const Json& comps = e["components"];
+      if (!comps.is_array()) return nullptr;
+      for (size_t k = 0; k < comps.size(); ++k) {
+        const Json& c = comps[k];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return nullptr;
+        for (auto& [key, _] : c.items())
+          if (!kComponentKeys.count(key)) return nullptr;
+        PrefabPlan::Part part;
+        part.info = ComponentRegistry::Find(c["type"].get<std::string>());
+        if (!part.info || !part.info->create) return nullptr;
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) return nullptr;
+          part.enabled = c["enabled"].get<bool>() ? 1 : 0;
+        }
+        if (c.contains("fields")) {
+          const Json& fields = c["fields"];
+          if (!fields.is_object()) return nullptr;
+          std::string fp = path + ".components[" + std::to_string(k) + "].fields";
+          for (auto& [key, value] : fields.items()) {
+            const FieldInfo* f = FindField(part.info->fields, key);
+            if (!f) return nullptr;
+            part.fields.push_back({f, &value, fp + "." + key});
+          }
+        }
+        o.parts.push_back(std::move(part));
+      }
+    }
+    plan->objects.push_back(std::move(o));
+  }
+  for (size_t i = 0; i < parentIds.size(); ++i) {
+    if (parentIds[i].is_null()) continue;
+    std::string key = IdKey(parentIds[i]);
+    auto it = std::find_if(plan->ids.begin(), plan->ids.end(), [&](auto& kv) { return kv.first == key; });
+    if (key.empty() || it == plan->ids.end()) return nullptr;
+    // No loops: following parents from here must end.
+    for (int at = it->second, steps = 0; at >= 0; ++steps) {
+      if (at == static_cast<int>(i) || steps > static_cast<int>(parentIds.size())) return nullptr;
+      const Json& up = parentIds[static_cast<size_t>(at)];
+      if (up.is_null()) break;
+      std::string upKey = IdKey(up);
+      auto next = std::find_if(plan->ids.begin(), plan->ids.end(), [&](auto& kv) { return kv.first == upKey; });
+      at = next == plan->ids.end() ? -1 : next->second;
+    }
+    plan->objects[i].parent = it->second;
+  }
+  if (plan->root < 0 || !check.errors.empty()) return nullptr;
+  return plan;
+}
+
+// Makes a planned prefab: the same objects, in the same order, as reading its document.
+std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::string& file, std::string& error) {
+  StagedObjects out;
+  LoadContext ctx;
+  ctx.file = file;
+  std::vector<GameObject*> made;
+  made.reserve(plan.objects.size());
+  ctx.resolveObject = [&](const Json& id) -> GameObject* {
+    std::string key = IdKey(id);
+    for (auto& [k, index] : plan.ids)
+      if (k == key) return made[static_cast<size_t>(index)];
+    return nullptr;
+  };
+  for (const PrefabPlan::Object& o : plan.objects) {
+    GameObject* go = out.objects.emplace_back(std::make_unique<GameObject>()).get();
+    made.push_back(go);
+    go->name = o.name;
+    if (o.hasTag) go->tag = o.tag;
+    if (o.layer >= 0) go->layer = o.layer;
+    if (o.active >= 0) go->SetActive(o.active == 1);
+    if (o.hasPosition) go->transform.localPosition = o.position;
+    if (o.hasRotation) go->transform.localRotation = o.rotation;
+    if (o.hasScale) go->transform.localScale = o.scale;
+    if (o.survives) out.survivors.push_back(go);
+    for (const PrefabPlan::Part& part : o.parts) {
+      Component* comp = go->AddComponent(*part.info);
+      if (part.enabled >= 0) comp->SetEnabled(part.enabled == 1);
+      void* self = part.info->self(comp);
+      for (const PrefabPlan::FieldValue& f : part.fields) f.field->load(self, *f.value, ctx, f.path);
+    }
+  }
+  for (size_t i = 0; i < plan.objects.size(); ++i)
+    if (int p = plan.objects[i].parent; p >= 0) made[i]->transform.SetParent(&made[static_cast<size_t>(p)]->transform, false);
+  for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i](ctx);
+  if (!ctx.errors.empty()) {
+    error.clear();
+    for (auto& e : ctx.errors) error += (error.empty() ? "" : "\n") + e;
+    return std::nullopt;
+  }
+  out.root = made[static_cast<size_t>(plan.root)];
+  return out;
+}
+
 GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rotation, Transform* parent) {
   World* w = World::current();
   if (!staged || !staged->root || !w) return nullptr;
@@ -414,8 +591,13 @@ GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rota
 
 GameObject* Instantiate(const Prefab* prefab, Vec3 position, float rotation, Transform* parent) {
   if (!prefab) return nullptr;
+  if (!prefab->planned) {
+    prefab->planned = true;
+    prefab->plan = MakePlan(*prefab);
+  }
   std::string error;
-  auto staged = SceneFile::BuildFromJson(prefab->doc, prefab->file, error);
+  auto staged = prefab->plan ? BuildFromPlan(*prefab->plan, prefab->file, error)
+                             : SceneFile::BuildFromJson(prefab->doc, prefab->file, error);
   if (!staged) std::cerr << "noctel: " << error << "\n";
   return Place(std::move(staged), position, rotation, parent);
 }

@@ -31,11 +31,17 @@ class SceneFile {
   static bool LoadIntoWorld(const Json& doc, const std::string& file, std::string& error);
 };
 
+struct PrefabPlan;
+
 class Prefab {
  public:
   std::string name;
   std::string file;
   Json doc;
+  // The document read once into what to make, for prefabs made every frame (waves, echoes,
+  // footprints); null until first made, or when it needs the full reader (nested prefabs, grids).
+  mutable std::shared_ptr<const PrefabPlan> plan;
+  mutable bool planned = false;
 };
 
 class Prefabs {

@@ -149,6 +149,56 @@ TEST_F(TriggerReports, ComponentsHaveStartedBeforeTheirFirstReport) {
   EXPECT_EQ(order, (Strings{"start", "enter"}));
 }
 
+// A kinematic shape at rest meets fixed shapes that come to it however they come, and leaves
+// those that go.
+TEST_F(TriggerReports, AKinematicShapeAtRestMeetsFixedShapesThatComeToIt) {
+  const std::pair<const char*, std::function<void(TestWorld&, GameObject* mover)>> cases[] = {
+      {"a zone without a body moved onto it",
+       [](TestWorld& t, GameObject*) {
+         GameObject* z = Zone(t);
+         z->transform.localPosition = {-3, 2, 0};
+         t.Step(3);
+         z->transform.localPosition = {-3, 0, 0};
+       }},
+      {"a zone on a static body moved onto it",
+       [](TestWorld& t, GameObject*) {
+         GameObject* z = Zone(t);
+         AddBody(z, RigidbodyType2D::Static);
+         t.Step(3);
+         z->transform.localPosition = {-3, 0.3f, 0};
+       }},
+      {"a zone that grows over it",
+       [](TestWorld& t, GameObject*) {
+         GameObject* z = Zone(t);
+         z->transform.localPosition = {-3, 1.5f, 0};
+         t.Step(3);
+         z->GetComponent<BoxCollider2D>()->size = {1, 3.5f};
+       }},
+      {"a zone made under it", [](TestWorld& t, GameObject*) { Zone(t)->transform.localPosition = {-3, 0, 0}; }},
+      {"a zone under a parent that moves",
+       [](TestWorld& t, GameObject*) {
+         GameObject* parent = Place(t, "parent", {0, 4});
+         GameObject* z = Zone(t);
+         z->transform.SetParent(&parent->transform, false);
+         t.Step(3);
+         parent->transform.localPosition = {-3, 0, 0};
+       }},
+  };
+  for (auto& [what, bring] : cases) {
+    SCOPED_TRACE(what);
+    reports.clear();
+    TestWorld t;
+    GameObject* mover = Mover(t, RigidbodyType2D::Kinematic, false, false);
+    t.Step(3);
+    bring(t, mover);
+    t.Step(3);
+    EXPECT_THAT(reports, UnorderedElementsAre("zone enter mover", "mover enter zone"));
+    mover->transform.localPosition = {5, 5, 0};
+    t.Step(3);
+    EXPECT_EQ(reports.size(), 4u);
+  }
+}
+
 // Two zones over each other, entered in the same step; every zone reacts to its enter report.
 TEST_F(TriggerReports, WhatGoesAwayDuringAReportIsNotReportedAgain) {
   const std::pair<const char*, std::function<void(Collider2D& self, Collider2D& other)>> cases[] = {

@@ -119,6 +119,54 @@ TEST_F(SceneFiles, PrefabInstancesAndWallRows) {
   EXPECT_EQ(corner->layer, LayerMask::NameToLayer("wall"));
 }
 
+// Prefabs are read once and then made from what was read: every copy must come out whole,
+// with its references on its own parts, whether the prefab is plain or holds another prefab.
+TEST_F(SceneFiles, EveryCopyOfAPrefabIsWholeAndPointsAtItsOwnParts) {
+  Prefabs::Register("Door", Json::parse(R"({"objects": [
+      {"id": "door", "name": "Door", "tag": "Player", "layer": "wall", "rotation": 30, "scale": [2, 2],
+       "components": [{"type": "Gate", "fields": {"speed": 4, "target": "hinge", "partner": {"object": "hinge", "type": "Gate"},
+                                                  "stops": [{"point": [1, 0, 0], "marker": "hinge"}]}},
+                      {"type": "Gate", "enabled": false, "fields": {"label": "spare"}}]},
+      {"id": "hinge", "name": "Hinge", "parent": "door", "active": false, "position": [0.5, 0],
+       "components": [{"type": "Gate", "fields": {"label": "h"}}]}]})"));
+  Prefabs::Register("Porch", Json::parse(R"({"objects": [
+      {"id": "porch", "name": "Porch"},
+      {"id": "d", "prefab": "Door", "parent": "porch"}]})"));
+  for (const char* prefab : {"Door", "Porch"}) {
+    SCOPED_TRACE(prefab);
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 3; ++i) {
+      GameObject* made = Instantiate(PrefabRef{prefab}, Vec3(static_cast<float>(i) * 10, 0, 0), 0);
+      ASSERT_NE(made, nullptr);
+      GameObject* door = std::string(prefab) == "Door" ? made : &made->transform.GetChild(0)->gameObject();
+      copies.push_back(door);
+    }
+    t.Step();
+    for (GameObject* door : copies) {
+      ASSERT_EQ(door->name, "Door");
+      EXPECT_EQ(door->tag, "Player");
+      EXPECT_EQ(door->layer, LayerMask::NameToLayer("wall"));
+      EXPECT_EQ(door->transform.localScale, Vec2(2, 2));
+      ASSERT_EQ(door->transform.childCount(), 1);
+      GameObject* hinge = &door->transform.GetChild(0)->gameObject();
+      EXPECT_EQ(hinge->name, "Hinge");
+      EXPECT_FALSE(hinge->activeSelf());
+      EXPECT_EQ(hinge->transform.localPosition, Vec3(0.5f, 0, 0));
+      auto gates = door->GetComponents<Gate>();
+      ASSERT_EQ(gates.size(), 2u);
+      EXPECT_FLOAT_EQ(gates[0]->speed, 4);
+      EXPECT_EQ(gates[0]->target.get(), hinge);
+      EXPECT_EQ(gates[0]->partner.get(), hinge->GetComponent<Gate>());
+      ASSERT_EQ(gates[0]->stops.size(), 1u);
+      EXPECT_EQ(gates[0]->stops[0].marker.get(), hinge);
+      EXPECT_FALSE(gates[1]->enabled());
+      EXPECT_EQ(gates[1]->label, "spare");
+      EXPECT_EQ(hinge->GetComponent<Gate>()->label, "h");
+    }
+    EXPECT_NE(copies[0]->transform.GetChild(0), copies[1]->transform.GetChild(0));
+  }
+}
+
 TEST_F(SceneFiles, BadFilesAreRefusedWholeWithPathAndReason) {
   struct Case {
     const char* what;

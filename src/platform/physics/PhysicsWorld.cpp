@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Vec2 inOffset, inDims, inScale;
     bool rebuild = false;  // went away during a report: if it is back, it starts afresh
     bool dead = false;
+    int32_t fixedProxy = b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
   };
 
   struct Pair {
@@ -144,6 +145,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   int kinematic = 0;   // kinematic bodies, as of the last sync
   std::vector<QueryRecord> queries;
   std::vector<ShapeRec*> candidates;
+  // Kinematic bodies meet the level's fixed shapes through a tree of those alone: the broad
+  // phase's own tree also holds every wave in flight, which each sweep would wade through.
+  b2DynamicTree fixedTree;
+  std::vector<ShapeRec*> retrack;  // shapes to place in it once the sync has posed their bodies
 
   explicit Impl(PhysicsWorld* o) : owner(o) {
     world.SetContactListener(this);
@@ -276,6 +281,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     if (b->body) {
       for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
         ShapeRec* s = RecOf(f);
+        Untrack(s);
         s->fixture = nullptr;
         s->body = nullptr;
         dropped.push_back(s->id);
@@ -305,6 +311,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       if (!b->dead && b->refresh && b->body) {
         if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
         b->body->SetTransform(b->bpos, b->bangle);  // also refreshes the broad phase
+        if (b->body->GetType() == b2_staticBody) RetrackAll(b);
       }
       b->moved = b->refresh = false;
     }
@@ -317,7 +324,29 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
     DropPairs();
     std::erase_if(loose, [](const ShapeRec* r) { return r->fixture || r->dead; });
+    for (ShapeRec* r : retrack) Track(r);
+    retrack.clear();
     Purge();
+  }
+
+  void RetrackAll(BodyRec* b) {
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) retrack.push_back(RecOf(f));
+  }
+
+  // Puts a shape on a static body into the fixed tree where it is now; takes any other out.
+  void Track(ShapeRec* s) {
+    b2Body* body = s->fixture && s->body ? s->body->body : nullptr;
+    if (!body || body->GetType() != b2_staticBody) return Untrack(s);
+    b2AABB box;
+    s->fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+    if (s->fixedProxy == b2_nullNode) s->fixedProxy = fixedTree.CreateProxy(box, s);
+    else fixedTree.MoveProxy(s->fixedProxy, box, b2Vec2_zero);
+  }
+
+  void Untrack(ShapeRec* s) {
+    if (s->fixedProxy == b2_nullNode) return;
+    fixedTree.DestroyProxy(s->fixedProxy);
+    s->fixedProxy = b2_nullNode;
   }
 
   void SyncPose(BodyRec* b) {
@@ -365,6 +394,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       DropPairsOf(b);  // a body of another kind starts afresh
       b->type = rb->bodyType;
       b->body->SetType(ToB2(b->type));
+      RetrackAll(b);
     }
     if (rb->freezeRotation != b->fixedRotation) {
       b->fixedRotation = rb->freezeRotation;
@@ -427,6 +457,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       Attach(s, target, lg, trigger, layer);
     } else if (!(lg == s->local)) {
       Reshape(s, lg);
+      retrack.push_back(s);
       if (!target->moved && !target->refresh) touched.push_back(target);
       target->refresh = true;
     } else if (!target->moved) {
@@ -532,6 +563,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     s->body = b;
     s->local = g;
     b->shapes++;
+    retrack.push_back(s);
   }
 
   static void Reshape(ShapeRec* s, const LocalGeometry& g) {
@@ -549,6 +581,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Takes a shape's fixture out; its pairs end without a report.
   void Detach(ShapeRec* s) {
     if (s->fixture) {
+      Untrack(s);
       s->body->body->DestroyFixture(s->fixture);
       s->fixture = nullptr;
       if (--s->body->shapes == 0 && s->body->isFixed) purge = true;
@@ -629,23 +662,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
   }
 
-  // Waves leave a click together: most shapes a query meets are their own kind, which the
-  // layers keep apart. Those are dropped as met, so only real candidates are sorted.
-  struct SweepQuery : b2QueryCallback {
+  // The shapes a kinematic shape may touch, by id: fixed shapes from the fixed tree, other
+  // kinematic bodies' shapes by a plain pass (few; a pair is looked at from its older body).
+  struct SweepQuery {
     Impl* self = nullptr;
     b2Fixture* from = nullptr;
-    BodyRec* body = nullptr;
     std::vector<std::pair<uint32_t, b2Fixture*>> found;
-    bool ReportFixture(b2Fixture* g) override {
-      b2Body* other = g->GetBody();
-      if (other == body->body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) return true;
-      if (other->GetType() == b2_kinematicBody && other->GetUserData().pointer < body->id) return true;  // seen from there
-      if (!self->ShouldCollide(from, g)) return true;
-      found.emplace_back(RecOf(g)->id, g);
+    bool QueryCallback(int32_t proxy) {
+      auto* s = static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy));
+      b2Fixture* g = s->fixture;
+      if (g && g->GetBody()->IsEnabled() && self->ShouldCollide(from, g)) found.emplace_back(s->id, g);
       return true;
     }
   };
   SweepQuery sweepQuery;
+  struct Moving {
+    BodyRec* body;
+    b2Fixture* fixture;
+    b2AABB box;
+  };
+  std::vector<Moving> moving;
 
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
@@ -655,42 +691,48 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<uint64_t> now;
     SweepQuery& q = sweepQuery;
     q.self = this;
+    moving.clear();
     for (auto& up : bodies) {
       BodyRec* b = up.get();
       if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic) continue;
-      for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
-        ShapeRec* sa = RecOf(f);
-        q.from = f;
-        q.body = b;
-        q.found.clear();
-        world.QueryAABB(&q, f->GetAABB(0));
-        std::sort(q.found.begin(), q.found.end());
-        for (auto [gid, g] : q.found) {
-          b2Body* other = g->GetBody();
-          ShapeRec* sb = RecOf(g);
-          bool trigger = f->IsSensor() || g->IsSensor();
-          const b2Transform& xa = b->body->GetTransform();
-          const b2Transform& xb = other->GetTransform();
-          b2WorldManifold wm;
-          int count = 0;
-          bool touching = trigger ? b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
-                                  : Collide(f, xa, g, xb, wm, count);
-          if (!touching) continue;
-          Pair& p = Touch(sa, sb, trigger);
-          if (p.kinStamp == stamp) continue;
-          p.kinStamp = stamp;
-          now.push_back(PairKey(sa->id, sb->id));
-          if (p.kin) continue;
-          p.kin = true;
-          p.begun = true;
-          if (!p.trigger && !p.reported && p.points.empty()) {
-            bool flip = sa->id > sb->id;
-            CapturePoints(p, wm, count, flip);
-            b2Vec2 rel = other->GetLinearVelocity() - b->body->GetLinearVelocity();
-            p.relVel = flip ? -FromB2(rel) : FromB2(rel);
-          }
-          Queue(p);
+      for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) moving.push_back({b, f, f->GetAABB(0)});
+    }
+    for (size_t i = 0; i < moving.size(); ++i) {
+      BodyRec* b = moving[i].body;
+      b2Fixture* f = moving[i].fixture;
+      ShapeRec* sa = RecOf(f);
+      q.from = f;
+      q.found.clear();
+      fixedTree.Query(&q, moving[i].box);
+      for (const Moving& m : moving)
+        if (m.body->id > b->id && b2TestOverlap(moving[i].box, m.box) && ShouldCollide(f, m.fixture))
+          q.found.emplace_back(RecOf(m.fixture)->id, m.fixture);
+      std::sort(q.found.begin(), q.found.end());
+      for (auto [gid, g] : q.found) {
+        b2Body* other = g->GetBody();
+        ShapeRec* sb = RecOf(g);
+        bool trigger = f->IsSensor() || g->IsSensor();
+        const b2Transform& xa = b->body->GetTransform();
+        const b2Transform& xb = other->GetTransform();
+        b2WorldManifold wm;
+        int count = 0;
+        bool touching = trigger ? b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
+                                : Collide(f, xa, g, xb, wm, count);
+        if (!touching) continue;
+        Pair& p = Touch(sa, sb, trigger);
+        if (p.kinStamp == stamp) continue;
+        p.kinStamp = stamp;
+        now.push_back(PairKey(sa->id, sb->id));
+        if (p.kin) continue;
+        p.kin = true;
+        p.begun = true;
+        if (!p.trigger && !p.reported && p.points.empty()) {
+          bool flip = sa->id > sb->id;
+          CapturePoints(p, wm, count, flip);
+          b2Vec2 rel = other->GetLinearVelocity() - b->body->GetLinearVelocity();
+          p.relVel = flip ? -FromB2(rel) : FromB2(rel);
         }
+        Queue(p);
       }
     }
     for (uint64_t key : kinPairs) {

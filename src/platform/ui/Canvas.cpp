@@ -11,9 +11,14 @@ NOCTEL_REGISTER(Canvas)
 
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  float w = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-  float h = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
-  return std::exp2(w + (h - w) * Mathf::Clamp01(matchWidthOrHeight));
+  int sw = Screen::width(), sh = Screen::height();
+  if (sw == scaleW_ && sh == scaleH_ && referenceResolution == scaleRef_ && matchWidthOrHeight == scaleMatch_)
+    return scale_;
+  float w = std::log2(static_cast<float>(sw) / referenceResolution.x);
+  float h = std::log2(static_cast<float>(sh) / referenceResolution.y);
+  scale_ = std::exp2(w + (h - w) * Mathf::Clamp01(matchWidthOrHeight));
+  scaleW_ = sw, scaleH_ = sh, scaleRef_ = referenceResolution, scaleMatch_ = matchWidthOrHeight;
+  return scale_;
 }
 
 void Canvas::Awake() {

@@ -25,6 +25,13 @@ class Canvas : public Component {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
   }
+
+ private:
+  // Every element asks each frame; the answer changes only with the screen or the settings.
+  mutable float scale_ = 1;
+  mutable int scaleW_ = -1, scaleH_ = -1;
+  mutable Vec2 scaleRef_;
+  mutable float scaleMatch_ = 0;
 };
 
 }  // namespace noctel

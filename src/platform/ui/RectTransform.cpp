@@ -27,56 +27,73 @@ Vec2 RectTransform::ParentSize() const {
   return p ? p->rect().size() : Vec2{};
 }
 
-Vec2 RectTransform::ParentPivotOffset() const {
-  RectTransform* p = ParentRect(*this);
-  if (!p) return {};
-  UIRect r = p->rect();
-  return r.min();
+Vec2 RectTransform::AnchorReferenceIn(const UIRect& parent) const {
+  return parent.min() + Mul(parent.size(), Lerp(anchorMin_, anchorMax_, pivot_));
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  return ParentPivotOffset() + Mul(ParentSize(), Lerp(anchorMin_, anchorMax_, pivot_));
-}
-
-UIRect RectTransform::rect() const {
-  Vec2 size;
-  if (DrivenByCanvas()) {
-    float s = GetComponent<Canvas>()->scaleFactor();
-    size = {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
-  } else {
-    size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
-  }
+UIRect RectTransform::RectIn(const UIRect& parent) const {
+  Vec2 size = Mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
+UIRect RectTransform::rect() const {
+  if (DrivenByCanvas()) {
+    float s = GetComponent<Canvas>()->scaleFactor();
+    Vec2 size{static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  }
+  RectTransform* p = ParentRect(*this);
+  return RectIn(p ? p->rect() : UIRect{});
+}
+
 void RectTransform::Sync() {
-  if (!applied_ || DrivenByCanvas()) return;
+  RectTransform* p = ParentRect(*this);
+  if (!p) return SyncIn(nullptr);
+  UIRect r = p->rect();
+  SyncIn(&r);
+}
+
+void RectTransform::SyncIn(const UIRect* parent) {
+  if (!applied_ || (!parent && GetComponent<Canvas>())) return;
   Vec2 local = transform().localPosition.xy();
   if ((local - lastLocal_).sqrMagnitude() > 1e-8f) {
-    anchoredPosition_ = local - AnchorReference();
+    anchoredPosition_ = local - (parent ? AnchorReferenceIn(*parent) : Vec2{});
     lastLocal_ = local;
   }
 }
 
 void RectTransform::Apply() {
+  RectTransform* p = ParentRect(*this);
+  if (!p) return ApplyIn(nullptr);
+  UIRect r = p->rect();
+  ApplyIn(&r);
+}
+
+void RectTransform::ApplyIn(const UIRect* parent) {
   Transform& t = transform();
-  if (DrivenByCanvas()) {
+  UIRect own;
+  if (!parent && GetComponent<Canvas>()) {
     float s = GetComponent<Canvas>()->scaleFactor();
     pivot_ = {0.5f, 0.5f};
     // A canvas under a scene object (a pickup's own panel) still covers the screen.
     t.SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, t.position().z});
     t.localScale = {s, s};
     t.localRotation = 0;
+    float w = static_cast<float>(Screen::width()) / s, h = static_cast<float>(Screen::height()) / s;
+    own = {-0.5f * w, -0.5f * h, w, h};
   } else {
-    Vec2 local = AnchorReference() + anchoredPosition_;
+    UIRect none;
+    const UIRect& within = parent ? *parent : none;
+    Vec2 local = AnchorReferenceIn(within) + anchoredPosition_;
     t.localPosition = {local.x, local.y, t.localPosition.z};
+    own = RectIn(within);
   }
   lastLocal_ = t.localPosition.xy();
   applied_ = true;
   for (Transform* c : t.children())
     if (auto* rt = c->gameObject().GetComponent<RectTransform>()) {
-      rt->Sync();
-      rt->Apply();
+      rt->SyncIn(&own);
+      rt->ApplyIn(&own);
     }
 }
 

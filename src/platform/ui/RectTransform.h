@@ -70,9 +70,13 @@ class RectTransform : public Component {
 
  private:
   Vec2 ParentSize() const;
-  Vec2 ParentPivotOffset() const;  // the parent's rectangle's lower-left, from its pivot
-  Vec2 AnchorReference() const;    // where anchoredPosition (0, 0) puts the pivot, parent-local
+  // Where anchoredPosition (0, 0) puts the pivot, parent-local.
+  Vec2 AnchorReferenceIn(const UIRect& parent) const;
+  UIRect RectIn(const UIRect& parent) const;
   bool DrivenByCanvas() const;
+  // A layout pass hands each child its parent's rectangle, worked out once (null: no parent rectangle).
+  void ApplyIn(const UIRect* parent);
+  void SyncIn(const UIRect* parent);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
   Vec2 anchoredPosition_;

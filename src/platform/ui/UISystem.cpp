@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -38,6 +39,8 @@ Color TintOf(const Graphic& g) {
 }  // namespace
 
 void UISystem::Layout() {
+  laidOutW_ = Screen::width();
+  laidOutH_ = Screen::height();
   for (Canvas* c : RootCanvases())
     if (auto* rt = c->GetComponent<RectTransform>()) rt->Apply();
 }
@@ -62,7 +65,9 @@ Button* UISystem::ButtonAt(Vec2 screen) const {
 }
 
 void UISystem::OnInput() {
-  Layout();
+  // The frame's drawing lays everything out; before that, only touches need it (for what they
+  // hit) and a new screen size (for what scripts read of the interface).
+  if (!Input::touches().empty() || Screen::width() != laidOutW_ || Screen::height() != laidOutH_) Layout();
   for (const Touch& t : Input::touches()) {
     auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {

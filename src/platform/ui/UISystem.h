@@ -36,6 +36,7 @@ class UISystem : public WorldSystem, public RenderContributor {
     Ref<Button> button;
   };
   std::vector<Held> held_;
+  int laidOutW_ = -1, laidOutH_ = -1;  // the screen of the last layout
 };
 
 }  // namespace noctel
