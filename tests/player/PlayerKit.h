@@ -63,7 +63,7 @@ struct Level {
   }
   std::vector<std::string> OneShots() {
     std::vector<std::string> out;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) out.push_back(r.clip);
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) out.emplace_back(r.clip);
     return out;
   }
   Vec2 MarkerAt() const { return marker->transform.position().xy(); }

@@ -41,7 +41,7 @@ struct Level {
   std::vector<std::string> HeartClips() {
     std::vector<std::string> out;
     for (auto& r : Mixer(t).RecordsOf(MixerOp::Play))
-      if (r.source == "Player") out.push_back(r.clip);
+      if (r.source == "Player") out.emplace_back(r.clip);
     return out;
   }
   Material& circle() { return GameObject::Find("Circle")->GetComponent<SpriteRenderer>()->GetMaterial(); }

@@ -27,7 +27,7 @@ inline HeadlessMixer& Mixer(TestWorld& t) { return *t.world.GetSystem<AudioSyste
 
 inline std::vector<std::string> ClipsOf(TestWorld& t, MixerOp op) {
   std::vector<std::string> out;
-  for (auto& r : Mixer(t).RecordsOf(op)) out.push_back(r.clip);
+  for (auto& r : Mixer(t).RecordsOf(op)) out.emplace_back(r.clip);
   return out;
 }
 

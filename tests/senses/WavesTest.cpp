@@ -101,7 +101,7 @@ TEST(Waves, AWallThatAWaveReachesEchoesWhereItWasTouched) {
   EXPECT_GT(heights[2], 2.f);  // the +60 degree one far above it
   std::vector<std::string> wallSounds;
   for (auto& r : Mixer(t).RecordsOf(MixerOp::OneShot))
-    if (r.source == "Wall") wallSounds.push_back(r.clip);
+    if (r.source == "Wall") wallSounds.emplace_back(r.clip);
   EXPECT_EQ(wallSounds, (std::vector<std::string>{"echo", "echo", "echo"}));
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace noctel {
@@ -37,13 +38,14 @@ class AudioMixer {
 enum class MixerOp { Play, OneShot, Stop, End, Volume, Pan, Pause, Resume };
 const char* MixerOpName(MixerOp op);
 
-// One request to the recording mixer, with the frame it came in.
+// One request to the recording mixer, with the frame it came in. Names are kept once for the
+// whole run (a level sends a hundred volume and pan changes a frame).
 struct MixerRecord {
   uint64_t frame = 0;
   MixerOp op = MixerOp::Play;
   int voice = 0;
-  std::string clip;
-  std::string source;
+  std::string_view clip;
+  std::string_view source;
   bool loop = false;
   float volume = 0;
   float pan = 0;
@@ -71,7 +73,7 @@ class HeadlessMixer final : public AudioMixer {
  private:
   MixerRecord& Add(MixerOp op, int voice);
   struct Live {
-    std::string clip, source;
+    std::string_view clip, source;
     bool loop = false;
     float volume = 0, pan = 0;
   };

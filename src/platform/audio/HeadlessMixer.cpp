@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <unordered_set>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 
@@ -25,6 +27,14 @@ std::string ToString(const MixerRecord& r) {
                      r.loop ? " looping" : "", r.source, r.voice, r.volume, r.pan);
 }
 
+namespace {
+// Clip and object names, each kept once and never let go, so records can point at them.
+std::string_view Kept(const std::string& name) {
+  static std::unordered_set<std::string> names;
+  return *names.insert(name).first;
+}
+}  // namespace
+
 MixerRecord& HeadlessMixer::Add(MixerOp op, int voice) {
   MixerRecord r;
   r.frame = frame_ ? frame_() : 0;
@@ -46,7 +56,7 @@ MixerRecord& HeadlessMixer::Add(MixerOp op, int voice) {
 
 int HeadlessMixer::Play(const PlayRequest& q) {
   int voice = ++next_;
-  live_[voice] = Live{q.clip ? q.clip->name() : std::string(), q.source, q.loop, q.volume, q.pan};
+  live_[voice] = Live{Kept(q.clip ? q.clip->name() : std::string()), Kept(q.source), q.loop, q.volume, q.pan};
   Add(q.oneShot ? MixerOp::OneShot : MixerOp::Play, voice);
   return voice;
 }
