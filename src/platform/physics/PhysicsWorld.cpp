@@ -716,7 +716,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         const b2Transform& xb = other->GetTransform();
         b2WorldManifold wm;
         int count = 0;
-        bool touching = trigger ? b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
+        bool touching = trigger ? Within(moving[i].box, g) || b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
                                 : Collide(f, xa, g, xb, wm, count);
         if (!touching) continue;
         Pair& p = Touch(sa, sb, trigger);
@@ -742,6 +742,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       Queue(it->second);
     }
     kinPairs = std::move(now);
+  }
+
+  // Whether a box lies inside an unturned rectangle: a wave inside a floor zone, every frame,
+  // needs no distance test.
+  static bool Within(const b2AABB& box, b2Fixture* g) {
+    const b2Shape* shape = g->GetShape();
+    const b2Transform& x = g->GetBody()->GetTransform();
+    if (shape->GetType() != b2Shape::e_polygon || x.q.s != 0 || x.q.c != 1) return false;
+    auto* poly = static_cast<const b2PolygonShape*>(shape);
+    if (poly->m_count != 4) return false;
+    b2Vec2 lo = poly->m_vertices[0], hi = lo;
+    for (int i = 0; i < 4; ++i) {
+      const b2Vec2& n = poly->m_normals[i];
+      if (n.x != 0 && n.y != 0) return false;
+      lo = b2Min(lo, poly->m_vertices[i]);
+      hi = b2Max(hi, poly->m_vertices[i]);
+    }
+    lo += x.p;
+    hi += x.p;
+    return box.lowerBound.x >= lo.x && box.lowerBound.y >= lo.y && box.upperBound.x <= hi.x && box.upperBound.y <= hi.y;
   }
 
   // The contact of two solid shapes: its points, normal from the first towards the second.
