@@ -66,8 +66,10 @@ struct AssetRef {
   AssetRef(const char* assetName) : name(assetName) {}
 
   std::string name;
-  std::shared_ptr<T> get() const {
-    if (name.empty()) return nullptr;
+  // Valid until the next get(); copy it to keep it.
+  const std::shared_ptr<T>& get() const {
+    static const std::shared_ptr<T> none;
+    if (name.empty()) return none;
     uint64_t gen = Assets::generation();
     if (found_.name != name || found_.generation != gen) found_ = {name, gen, Assets::Load<T>(name)};
     return found_.asset;

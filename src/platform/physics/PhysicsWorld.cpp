@@ -925,19 +925,28 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void Overlap(Vec2 point, float radius, uint32_t mask, bool triggers, std::vector<Collider2D*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    struct Query : b2QueryCallback {
+    // Fixed shapes from their own tree; the few moving bodies looked at one by one (the broad
+    // phase's tree holds every wave in flight).
+    struct Query {
+      const b2DynamicTree* tree = nullptr;
       std::vector<ShapeRec*>* found = nullptr;
-      bool ReportFixture(b2Fixture* f) override {
-        found->push_back(RecOf(f));
+      bool QueryCallback(int32_t proxy) {
+        found->push_back(static_cast<ShapeRec*>(tree->GetUserData(proxy)));
         return true;
       }
     } q;
     candidates.clear();
+    q.tree = &fixedTree;
     q.found = &candidates;
     b2AABB box;
     box.lowerBound = {point.x - radius, point.y - radius};
     box.upperBound = {point.x + radius, point.y + radius};
-    world.QueryAABB(&q, box);
+    fixedTree.Query(&q, box);
+    for (BodyRec* b : rigid) {
+      if (b->dead || !b->body || !b->body->IsEnabled() || b->body->GetType() == b2_staticBody) continue;
+      for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+        if (b2TestOverlap(f->GetAABB(0), box)) candidates.push_back(RecOf(f));
+    }
     for (ShapeRec* s : candidates) {
       if (!Live(s)) continue;
       const Collider2D* c = s->collider;

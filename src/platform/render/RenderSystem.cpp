@@ -62,7 +62,7 @@ struct View {
     return v;
   }
   Vec2 ToScreen(Vec2 world) const {
-    Vec2 local = Rotate(world - position, -rotation);
+    Vec2 local = rotation == 0 ? world - position : Rotate(world - position, -rotation);
     return {local.x / unitsPerPixel + width * 0.5f, local.y / unitsPerPixel + height * 0.5f};
   }
   // Whether anything within reach (world units) of a world point can be on the screen.
@@ -110,7 +110,7 @@ struct Item {
 };
 
 void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) {
-  auto sprite = r.sprite.get();
+  const std::shared_ptr<Sprite>& sprite = r.sprite.get();
   if (!sprite) return;
   Transform& t = r.transform();
   Vec3 pos = t.position();
