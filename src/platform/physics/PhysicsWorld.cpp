@@ -948,9 +948,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         if (b2TestOverlap(f->GetAABB(0), box)) candidates.push_back(RecOf(f));
     }
     for (ShapeRec* s : candidates) {
-      if (!Live(s)) continue;
+      // The layer first: a wide circle meets most of a level, and few shapes are on its layers.
+      if (s->dead || !s->collider || !LayerInMask(s->collider->gameObject().layer, mask) || !Live(s)) continue;
       const Collider2D* c = s->collider;
-      if ((!triggers && c->isTrigger) || !LayerInMask(c->gameObject().layer, mask)) continue;
+      if (!triggers && c->isTrigger) continue;
       if (s->world.OverlapsCircle(point, radius)) out.push_back(s->collider);
     }
     for (ShapeRec* s : loose) {  // made or switched on since the last sync: where they stand now
