@@ -62,11 +62,14 @@ TEST_F(Render, SortingOrderThenDepthThenCreation) {
   Sprite("A", {0, 0, 0})->sortingOrder = 1;
   Sprite("Far", {0, 0, 5})->sortingOrder = 1;
   Sprite("Back", {0, 0, 0})->sortingOrder = -3;
+  Sprite("Near", {0, 0, -2})->sortingOrder = 1;
+  Sprite("Zero", {0, 0, -0.f})->sortingOrder = 1;  // the same depth as 0
+  Sprite("Top", {0, 0, 9})->sortingOrder = 7;
   Sprite("Hidden", {0, 0, 0})->SetEnabled(false);
   Sprite("Off", {0, 0, 0})->gameObject().SetActive(false);
   Sprite("Gone", {50, 0, 0});  // far outside the view
   t.Step();
-  EXPECT_EQ(Order(), (std::vector<std::string>{"Back", "Far", "B", "A"}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Back", "Far", "B", "A", "Zero", "Near", "Top"}));
 }
 
 TEST_F(Render, MaterialOpacity) {

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -101,12 +102,19 @@ std::shared_ptr<const Sprite> GlowSprite() {
 }
 
 // What is drawn in which order: sorting order first, then farther (greater z) first, then as found.
+// The first two are packed into one key, so that the frame's sort compares whole numbers.
 struct Item {
-  int order;
-  float z;
+  uint64_t key;
   size_t seq;
   SpriteRenderer* sprite;
   TrailRenderer* trail;
+
+  static uint64_t KeyOf(int order, float z) {
+    float nearFirst = z == 0 ? 0.f : -z;  // one zero, whatever its sign
+    uint32_t bits = std::bit_cast<uint32_t>(nearFirst);
+    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;  // floats in the order of whole numbers
+    return static_cast<uint64_t>(static_cast<uint32_t>(order) ^ 0x80000000u) << 32 | bits;
+  }
 };
 
 void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) {
@@ -299,13 +307,11 @@ DrawList RenderSystem::BuildFrame() {
     return std::isnan(z) ? 0.f : z;
   };
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled()) items.push_back({r->sortingOrder, depth(*r), items.size(), r, nullptr});
+    if (r->enabled()) items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), items.size(), r, nullptr});
   for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
-    if (t->enabled()) items.push_back({t->sortingOrder, depth(*t), items.size(), nullptr, t});
+    if (t->enabled()) items.push_back({Item::KeyOf(t->sortingOrder, depth(*t)), items.size(), nullptr, t});
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.seq < b.seq;
+    return a.key != b.key ? a.key < b.key : a.seq < b.seq;
   });
   out.commands.reserve(last_.commands.size() + 16);
   for (const Item& it : items) {
