@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Assets.h"
+
 namespace noctel {
 
 NOCTEL_REGISTER(Text)
@@ -22,7 +24,12 @@ void Text::Populate(DrawList& out, Color tint) {
   if (c.a <= 0) return;
   UIRect box = rt->worldRect();
   TextRun run;
-  run.fontFile = fontFile().string();
+  if (drawnFont_.empty() || drawnFontName_ != font.name || drawnFontGeneration_ != Assets::generation()) {
+    drawnFont_ = fontFile().string();
+    drawnFontName_ = font.name;
+    drawnFontGeneration_ = Assets::generation();
+  }
+  run.fontFile = drawnFont_;
   run.pixelSize = pixelSize();
   run.text = text;
   run.color = c;

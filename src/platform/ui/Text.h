@@ -42,6 +42,12 @@ class Text : public Graphic {
         .Field("alignment", &Text::alignment)
         .Field("horizontalOverflow", &Text::horizontalOverflow);
   }
+
+ private:
+  // The font file as last found, for the name and assets it was found with: every text on the
+  // screen is drawn each frame.
+  mutable std::string drawnFont_, drawnFontName_;
+  mutable uint64_t drawnFontGeneration_ = 0;
 };
 
 }  // namespace noctel
