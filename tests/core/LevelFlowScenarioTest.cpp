@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CheckPoint.h"
+#include "core/GameLoader.h"
 #include "core/GameManagement.h"
 #include "core/KeyPref.h"
 #include "platform/PlayerPrefs.h"
@@ -146,6 +147,28 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   EXPECT_TRUE(l.t.Logged("CheckPoint"));  // put back inside the area, the player entered it again
   EXPECT_EQ(survivor.transform.position().xy(), (Vec2{4, 2}));
   EXPECT_TRUE(survivor.GetComponent<SaveAlert>()->isPlaying);
+}
+
+// A paid save in the first level is what the loader's continue button offers at the next start
+// of the game; a free load leaves it on the first level.
+TEST(FirstLevelFlow, OnlyASaveChangesWhatTheContinueButtonLoads) {
+  for (bool save : {true, false}) {
+    FirstLevel l;
+    PlayerPrefs::SetInt(KeyName(KeyPref::newPlayer), 1);      // not a first run
+    PlayerPrefs::SetString(KeyName(KeyPref::level), "Lvl1");  // as the new game stored it
+    save ? GameManagement::gameManagement->SaveAndLoadScene() : GameManagement::gameManagement->LoadScene();
+    l.t.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl2") << save;
+    l.t.world.LoadScene("Loader");
+    l.t.Step();
+    GameLoader* loader = FindObjectOfType<GameLoader>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->sceneToLoad, save ? "Lvl2" : "Lvl1");
+    EXPECT_TRUE(loader->buttonContinue->gameObject().activeSelf());
+    loader->LoadTheLevel();
+    l.t.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, save ? "Lvl2" : "Lvl1");
+  }
 }
 
 }  // namespace
