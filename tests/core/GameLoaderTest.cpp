@@ -104,10 +104,10 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Loader");
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
-  // The level's player motor announces the level's start.
-  // The level's copy of the reminders manager gives way to the run's own.
+  // The level's copy of the reminders manager gives way to the run's own; the level flow names
+  // the player; the level's player motor announces the level's start.
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
-                                                    "PlayerData is destroyed",
+                                                    "PlayerData is destroyed", "Player :Player (GameObject)",
                                                     "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
                                                         "_Lvl1_" + v + ")"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
