@@ -83,6 +83,14 @@ void LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame a fixed number of times, for counting instructions under callgrind.
+void LevelFrameFixed(benchmark::State& state) {
+  FirstLevel level;
+  for (int i = 0; i < 120; ++i) level.Frame();
+  for (auto _ : state) level.Frame();
+}
+BENCHMARK(LevelFrameFixed)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
 // Making one sonar wave from its template and waking it, as every click does three times.
 void SpawnWave(benchmark::State& state) {
   FirstLevel level;
