@@ -256,6 +256,25 @@ struct Codec<std::vector<T>, std::enable_if_t<HasCodec<T>>> {
   }
 };
 
+// A list of flags: std::vector<bool> packs its elements, so each is read on its own.
+template <>
+struct Codec<std::vector<bool>> {
+  static void Load(const Json& j, std::vector<bool>& v, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
+    v.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      Codec<bool>::Load(j[i], b, ctx, path + "[" + std::to_string(i) + "]");
+      v[i] = b;
+    }
+  }
+  static Json Dump(const std::vector<bool>& v) {
+    Json a = Json::array();
+    for (bool b : v) a.push_back(b);
+    return a;
+  }
+};
+
 // ---- field sets ----
 
 struct FieldInfo {

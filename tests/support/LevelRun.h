@@ -16,9 +16,10 @@ struct LevelRun {
   std::string storedSouls;  // the stored "ssss" as `noctel prefs get` prints it
 };
 
-// Runs Lvl1 for at most 20 s. The script's "DUMPn" words (n below `dumps`) become dump files.
-// `options` are added to the command line (e.g. "--lang en").
-inline LevelRun PlayLevel(const std::string& script, int dumps, const std::string& options = "") {
+// Runs a scene of the scene list for at most 20 s. The script's "DUMPn" words (n below `dumps`)
+// become dump files. `options` are added to the command line (e.g. "--lang en").
+inline LevelRun PlayScene(const std::string& scene, const std::string& script, int dumps,
+                          const std::string& options = "") {
   TempFolder dir;
   std::string s = script;
   for (int i = dumps - 1; i >= 0; --i) {  // DUMP10 before DUMP1
@@ -28,7 +29,7 @@ inline LevelRun PlayLevel(const std::string& script, int dumps, const std::strin
   }
   WriteFile(dir.path() / "run.script", s);
   const std::string profile = (dir.path() / "p").string(), out = (dir.path() / "out.txt").string();
-  std::string cmd = std::string(NOCTEL_BINARY) + " --headless " + options + " --scene Lvl1 --seconds 20 --profile " +
+  std::string cmd = std::string(NOCTEL_BINARY) + " --headless " + options + " --scene " + scene + " --seconds 20 --profile " +
                     profile + " --script " + (dir.path() / "run.script").string() + " >" + out + " 2>&1";
   int status = std::system(cmd.c_str());
   LevelRun run;
@@ -40,6 +41,11 @@ inline LevelRun PlayLevel(const std::string& script, int dumps, const std::strin
   if (std::system((std::string(NOCTEL_BINARY) + " prefs get ssss --profile " + profile + " >" + souls + " 2>&1").c_str()) == 0)
     run.storedSouls = ReadFile(souls);
   return run;
+}
+
+// The same run in Lvl1.
+inline LevelRun PlayLevel(const std::string& script, int dumps, const std::string& options = "") {
+  return PlayScene("Lvl1", script, dumps, options);
 }
 
 }  // namespace noctel::testing_support

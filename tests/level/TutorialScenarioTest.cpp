@@ -1,0 +1,137 @@
+// The tutorial scene played headless through scripts, its steps read back from state dumps and
+// the story steps from the game's log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/SceneFile.h"
+#include "support/LevelRun.h"
+
+namespace noctel {
+namespace {
+
+using Played = testing_support::LevelRun;
+Played Play(const std::string& script, int dumps) { return testing_support::PlayScene("Tutorial", script, dumps); }
+
+Json Object(const Json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name) return o;
+  return nullptr;
+}
+Json Fields(const Json& dump, const std::string& name, const std::string& type) {
+  const Json object = Object(dump, name);
+  for (auto& c : object["components"])
+    if (c["type"] == type) return c["fields"];
+  return nullptr;
+}
+int Current(const Json& dump) { return Fields(dump, "Tutorial", "Tutorial")["currentScenario"].get<int>(); }
+Json StepAt(const Json& dump, int i) { return Fields(dump, "Tutorial", "Tutorial")["scenarioManager"][i]; }
+bool Shown(const Json& dump, const std::string& name) { return Object(dump, name)["active"].get<bool>(); }
+bool Launched(const Json& dump, const std::string& action) {
+  return Fields(dump, action, "TriggerAction")["actionIsLaunched"].get<bool>();
+}
+
+// The lines of `log` that are story steps or launched actions, in order.
+std::vector<std::string> StoryLines(const std::string& log) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(at, end - at);
+    if (line.rfind("Analytics=>StoryStep : ", 0) == 0 || line == "Launched action Move") out.push_back(line);
+    at = end + 1;
+  }
+  return out;
+}
+std::string Story(const std::string& step) {
+  return "Analytics=>StoryStep : _Tutorial_" + Application::version() + "_" + step;
+}
+
+TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
+  Played r = Play(
+      "1.0 dump DUMP0\n2.0 tap OkButton\n2.2 dump DUMP1\n2.4 dump DUMP2\n3.5 swipe right\n4.0 dump DUMP3\n"
+      "10.0 dump DUMP4\n10.5 swipe right\n10.8 swipe right\n11.1 swipe right\n11.4 swipe right\n11.7 swipe right\n"
+      "13.0 dump DUMP5\n18.0 dump DUMP6\n18.1 quit\n",
+      7);
+  // The welcome panel and its voice line; nothing else has started.
+  const Json& welcome = r.dumps[0];
+  EXPECT_EQ(Current(welcome), 0);
+  EXPECT_EQ(StepAt(welcome, 0)["soundIsPlayed"], true);
+  EXPECT_TRUE(Shown(welcome, "WelcomePanel"));
+  EXPECT_EQ(Fields(welcome, "WelcomeAction", "TriggerAction")["startAction"], true);
+  EXPECT_EQ(Fields(welcome, "FirstMoveAction", "TriggerAction")["startAction"], false);
+
+  // OK closes the panel; the swipe lesson shows its hint and the demonstrating hand.
+  const Json& swipe = r.dumps[1];
+  EXPECT_EQ(Current(swipe), 1);
+  EXPECT_TRUE(Launched(swipe, "WelcomeAction"));
+  EXPECT_FALSE(Shown(swipe, "WelcomePanel"));
+  for (const char* shown : {"SwipeHint", "SwipeHand", "HandTrail"}) EXPECT_TRUE(Shown(swipe, shown)) << shown;
+  EXPECT_FALSE(Launched(swipe, "FirstMoveAction"));
+  // It drags from one anchor towards the other.
+  const float from = Object(swipe, "HandFrom")["position"][0].get<float>();
+  const float to = Object(swipe, "HandTo")["position"][0].get<float>();
+  const float x1 = Object(swipe, "SwipeHand")["position"][0].get<float>();
+  const float x2 = Object(r.dumps[2], "SwipeHand")["position"][0].get<float>();
+  EXPECT_LT(from, x1);
+  EXPECT_LT(x1, x2);
+  EXPECT_LT(x2, to);
+
+  // The first step in the dark: the hand goes, the echo lesson is timed.
+  const Json& echo = r.dumps[3];
+  EXPECT_EQ(Current(echo), 2);
+  EXPECT_TRUE(Launched(echo, "FirstMoveAction"));
+  EXPECT_EQ(Fields(echo, "Player", "PlayerMotor")["tutoChecked"], false);
+  for (const char* hidden : {"SwipeHint", "SwipeHand", "HandTrail"}) EXPECT_FALSE(Shown(echo, hidden)) << hidden;
+  EXPECT_TRUE(Shown(echo, "EchoHint"));
+
+  // After its 5 s: find the doorway.
+  const Json& doorway = r.dumps[4];
+  EXPECT_EQ(Current(doorway), 3);
+  EXPECT_FALSE(Shown(doorway, "EchoHint"));
+  EXPECT_TRUE(Shown(doorway, "RoomHint"));
+  EXPECT_EQ(Fields(doorway, "NextRoom", "ZoneTracker")["zoneActivated"], false);
+
+  // Five more steps right lead through the doorway into the next room; the last line plays.
+  const Json& end = r.dumps[5];
+  EXPECT_EQ(Object(end, "Player")["position"][0], 8.0);
+  EXPECT_EQ(Fields(end, "NextRoom", "ZoneTracker")["zoneActivated"], true);
+  EXPECT_TRUE(Launched(end, "NextRoomAction"));
+  EXPECT_EQ(Current(end), 4);
+  EXPECT_FALSE(Shown(end, "RoomHint"));
+  EXPECT_TRUE(Shown(end, "EndHint"));
+
+  // Once its voice is over the tutorial is done, and leaves its last hint up.
+  const Json& done = r.dumps[6];
+  EXPECT_EQ(Current(done), 5);
+  EXPECT_EQ(StepAt(done, 4)["endScenario"], true);
+  EXPECT_TRUE(Shown(done, "EndHint"));
+
+  EXPECT_EQ(StoryLines(r.log), (std::vector<std::string>{Story("Welcome_start"), Story("FirstMove_start"),
+                                                          "Launched action Move", Story("FirstMove_end"),
+                                                          Story("Doorway_start"), Story("NextRoom_"),
+                                                          "Launched action Move"}));
+  EXPECT_NE(r.log.find("game services achievement \"WalkShadow\""), std::string::npos) << r.log;
+}
+
+TEST(TutorialScene, WhatThePlayerDidAheadEndsTheLaterStepsAtOnce) {
+  // Straight into the next room before the OK: the move and the doorway are already done.
+  Played r = Play(
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.7 swipe right\n3.0 dump DUMP0\n"
+      "4.0 tap OkButton\n4.3 dump DUMP1\n9.5 dump DUMP2\n9.6 quit\n",
+      3);
+  EXPECT_EQ(Current(r.dumps[0]), 0);  // the story waits for its OK
+  EXPECT_EQ(Fields(r.dumps[0], "NextRoom", "ZoneTracker")["zoneActivated"], true);
+  EXPECT_EQ(Current(r.dumps[1]), 2);  // the move lesson ended as soon as it began
+  EXPECT_EQ(Current(r.dumps[2]), 4);  // and the doorway once the echo lesson's time was up
+  EXPECT_EQ(StoryLines(r.log), (std::vector<std::string>{Story("Welcome_start"), Story("NextRoom_"),
+                                                          Story("FirstMove_start"), "Launched action Move",
+                                                          Story("FirstMove_end"), Story("Doorway_start"),
+                                                          "Launched action Move"}));
+}
+
+}  // namespace
+}  // namespace noctel
