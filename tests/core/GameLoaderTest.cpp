@@ -105,11 +105,13 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
   // The level's copy of the reminders manager gives way to the run's own; the level flow names
-  // the player; the level's player motor announces the level's start.
+  // the player; the level's player motor announces the level's start; the shop reads the new
+  // souls for its display, the ads start, and the beacon and shop buttons show their labels.
   EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
                                                     "PlayerData is destroyed", "Player :Player (GameObject)",
                                                     "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
-                                                        "_Lvl1_" + v + ")"}));
+                                                        "_Lvl1_" + v + ")",
+                                                    "Analizing Zqqq", "Initializing ad", "Place a beacon", "Shop"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
