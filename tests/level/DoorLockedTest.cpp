@@ -54,8 +54,7 @@ TEST(DoorLocked, HiddenUntilTheFirstWaveWhichItSwallowsAndLaterWavesPass) {
   EXPECT_FALSE(d.door->doorUnlocked);
   d.Put(d.player(), {2, 0});
 
-  GameObject* first = d.Wave({7, 0});
-  EXPECT_TRUE(first->destroying() || !GameObject::Find("SonarWave"));
+  EXPECT_FALSE(d.Wave({7, 0}));
   EXPECT_TRUE(d.door->doorIsRevealed);
   EXPECT_TRUE(d.Named("Leaf").GetComponent<SpriteRenderer>()->enabled());
   EXPECT_EQ(d.Named("Glow").GetComponent<Light2D>()->intensity, 1);

@@ -67,9 +67,10 @@ struct DoorsLevel {
     record.keyPerson = &Named(name);
     motor().personSaved.push_back(record);
   }
-  // A sonar wave made right where the point is; the frame after, it has entered what is there.
-  GameObject* Wave(Vec2 at) {
-    GameObject* wave = Instantiate(PrefabRef{"SonarWave"}, {at.x, at.y, 0}, 0);
+  // A sonar wave made right where the point is; two frames later it has entered what is there.
+  // Null once a door has swallowed it.
+  Ref<GameObject> Wave(Vec2 at) {
+    Ref<GameObject> wave = Instantiate(PrefabRef{"SonarWave"}, {at.x, at.y, 0}, 0);
     t.Step(2);
     return wave;
   }
