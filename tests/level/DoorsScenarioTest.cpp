@@ -14,6 +14,7 @@
 #include "platform/nav/AIPath.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
 #include "support/TestWorld.h"
@@ -27,9 +28,9 @@ using testing_support::TestWorld;
 using Step = std::pair<double, void (PlayerMotor::*)()>;
 
 struct FirstLevel {
-  FirstLevel() {
+  explicit FirstLevel(const char* scene = "Lvl1") {
     Application::SetLanguageCode("en");
-    t.world.LoadScene("Lvl1");
+    t.world.LoadScene(scene);
     t.Step();
   }
   void PlayUntil(double seconds, const std::vector<Step>& steps, const std::function<void()>& everyFrame = {}) {
@@ -108,6 +109,27 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   l.PlayUntil(24, {}, watch);
   EXPECT_EQ(creditOpenings, 1);
   EXPECT_FALSE(l.Active("CreditsPanel"));
+}
+
+// The second level's exit door in the bottom right corner takes its one survivor; the credits
+// open there too, and the win panel's button moves on for free.
+TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
+  FirstLevel l("Lvl2");
+  KeyToCollect record;
+  record.keyPerson = &l.Named("Survivor (east room)");
+  PlayerMotor::playerMotor->personSaved.push_back(record);
+  Instantiate(PrefabRef{"SonarWave"}, {7.6f, 1, 0}, 0);
+  l.t.Step(2);
+  GameObject& player = l.Named("Player");
+  player.transform.SetPosition({7, 1, -1});
+  l.Named("Destination").transform.SetPosition({7, 1, 0});
+  l.t.Step(2);
+  EXPECT_TRUE(l.Named("Exit Door").GetComponent<DoorReveal>()->WinStatus());
+  EXPECT_TRUE(l.Active("WinPanel"));
+  EXPECT_TRUE(l.Active("CreditsPanel"));
+  l.Named("ContinueButton").GetComponent<Button>()->Press();
+  l.t.Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
 }
 
 }  // namespace
