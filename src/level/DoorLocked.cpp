@@ -1,0 +1,86 @@
+#include "level/DoorLocked.h"
+
+#include <algorithm>
+
+#include "level/LevelText.h"
+#include "platform/nav/AstarPath.h"
+#include "platform/physics/Collider2D.h"
+#include "player/PlayerMotor.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(DoorLocked)
+
+void DoorLocked::Start() {
+  audioSource = GetComponentInParent<AudioSource>();
+  for (const Ref<SpriteRenderer>& renderer : sprite)
+    if (renderer) renderer->SetEnabled(false);
+  if (light) light->intensity = 0;
+  keysNumb = static_cast<int>(keys.size());
+}
+
+void DoorLocked::OnTriggerEnter2D(Collider2D& other) {
+  GameObject& entrant = other.gameObject();
+  if (entrant.CompareTag("wave") && !doorIsRevealed) {
+    Reveal(entrant);
+    return;  // the wave is gone: it cannot be the player as well
+  }
+  if (entrant.CompareTag("Player") && doorIsRevealed) PlayerTouch();
+}
+
+void DoorLocked::Reveal(GameObject& wave) {
+  Destroy(&wave);
+  doorIsRevealed = true;
+  for (const Ref<SpriteRenderer>& renderer : sprite)
+    if (renderer) renderer->SetEnabled(true);
+  if (light) light->intensity = 1;
+}
+
+// How many of the needed people follow the player now. Counted afresh at every touch, so that
+// touching the door again and again never stands in for a missing person.
+int DoorLocked::PeopleBrought() const {
+  const PlayerMotor* motor = PlayerMotor::playerMotor.get();
+  if (!motor) return 0;
+  int found = 0;
+  for (const KeyToCollect& k : keys) {
+    if (k.keyUsed || !k.keyPerson) continue;
+    const bool withPlayer = std::any_of(motor->personSaved.begin(), motor->personSaved.end(),
+                                        [&](const KeyToCollect& s) { return s.keyPerson == k.keyPerson; });
+    if (withPlayer) ++found;
+  }
+  return std::min(found, keysNumb);
+}
+
+void DoorLocked::PlayerTouch() {
+  if (!needKey) {
+    gameObject().SetActive(false);
+    // Gone with its leaf: the cells it blocked are open to every path from now on.
+    if (AstarPath* astar = AstarPath::active.get()) astar->Scan();
+    return;
+  }
+  keyFound = PeopleBrought();
+  if (keyFound != keysNumb) {
+    ShowCount(systemInfoTxt.get(), kMessageKey, keyFound, keysNumb);
+    return;
+  }
+  if (doorUnlocked) return;
+  doorUnlocked = true;
+  if (audioSource) audioSource->PlayOneShot(doorOpenClip);
+  StartCoroutine(MoveDoor());
+}
+
+Routine DoorLocked::MoveDoor() {
+  float timer = 0;
+  const Vec2 start = door ? door->transform.position().xy() : Vec2{};
+  const Vec2 end = doorFinalPos ? doorFinalPos->transform.position().xy() : start;
+  while (timer < kSlideSeconds) {
+    timer += Time::deltaTime();
+    const float t = std::clamp(timer / kSlideSeconds, 0.f, 1.f);
+    const Vec2 at = t >= 1 ? end : start + (end - start) * t;  // the last step lands on the marker
+    if (door) door->transform.SetPosition({at.x, at.y, 0});
+    co_await NextFrame();
+  }
+  if (AstarPath* astar = AstarPath::active.get()) astar->Scan();
+}
+
+}  // namespace noctel

@@ -1,0 +1,27 @@
+#pragma once
+// Opens the credits once the level is won: watches the level's exit door and, the first time its
+// win shows, opens the panels of its own MenuNav. Once per scene load.
+#include "level/DoorReveal.h"
+#include "platform/Reflection.h"
+#include "ui/MenuNav.h"
+
+namespace noctel {
+
+class DisplayCredit : public Component {
+  NOCTEL_COMPONENT(DisplayCredit)
+ public:
+  Ref<DoorReveal> doorReveal;  // the level's exit door
+  bool creditDisplayed = false;
+  Ref<MenuNav> menuNav;
+
+  void Start() override;
+  void Update() override;
+
+  static void Reflect(TypeBuilder<DisplayCredit>& t) {
+    t.Field("doorReveal", &DisplayCredit::doorReveal)
+        .Field("creditDisplayed", &DisplayCredit::creditDisplayed)
+        .Field("menuNav", &DisplayCredit::menuNav);
+  }
+};
+
+}  // namespace noctel
