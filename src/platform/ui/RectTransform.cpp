@@ -90,8 +90,10 @@ void RectTransform::ApplyIn(const UIRect* parent) {
   }
   lastLocal_ = t.localPosition.xy();
   applied_ = true;
+  // Hidden panels (most of a level's interface) are laid out when they show: the frame's drawing
+  // lays out again after the game's updates, and their setters and readers work from the parent.
   for (Transform* c : t.children())
-    if (auto* rt = c->gameObject().GetComponent<RectTransform>()) {
+    if (auto* rt = c->gameObject().GetComponent<RectTransform>(); rt && c->gameObject().activeSelf()) {
       rt->SyncIn(&own);
       rt->ApplyIn(&own);
     }
