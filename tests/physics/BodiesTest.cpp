@@ -48,6 +48,37 @@ TEST_F(Bodies, AShapeOnAChildTurnsWithItsBody) {
   EXPECT_EQ(arm->GetComponent<Collider2D>()->attachedRigidbody(), body->GetComponent<Rigidbody2D>());
 }
 
+// A body given to or taken from an object after its shapes exist carries them from the next
+// step, on the object itself and on its children, while bodies come and go elsewhere.
+TEST_F(Bodies, ABodyAddedOrRemovedLaterCarriesTheShapesUnderIt) {
+  for (bool onChild : {false, true}) {
+    SCOPED_TRACE(onChild ? "shape on a child" : "shape on the object");
+    TestWorld t;
+    GameObject* go = Place(t, "mover", {0, 0});
+    GameObject* holder = go;
+    if (onChild) {
+      holder = t.Create("part");
+      holder->transform.SetParent(&go->transform, false);
+    }
+    AddCircle(holder, 0.25f);
+    t.Step();
+    auto* rb = AddBody(go, RigidbodyType2D::Kinematic, {60, 0});
+    GameObject* other = Place(t, "other", {9, 9});  // bodies come and go elsewhere meanwhile
+    AddBody(other, RigidbodyType2D::Kinematic);
+    t.Step();
+    Destroy(other);
+    t.Step();
+    EXPECT_EQ(holder->GetComponent<Collider2D>()->attachedRigidbody(), rb);
+    EXPECT_NE(Physics2D::OverlapCircle({2, 0}, 0.1f), nullptr);  // carried 1 unit a step
+    Destroy(rb);
+    t.Step();
+    go->transform.localPosition = {-5, 0, 0};
+    t.Step();
+    EXPECT_NE(Physics2D::OverlapCircle({-5, 0}, 0.1f), nullptr) << "the shape stands on its own again";
+    EXPECT_EQ(holder->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+  }
+}
+
 TEST_F(Bodies, ALongFrameIsSteppedInShortSubSteps) {
   // At 12 units per second a 0.1 s frame carries the mover 1.2 units, past the thin zone; sub-
   // steps of at most 1/60 s see it inside, so it enters and leaves within the one frame.

@@ -263,7 +263,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bodyById[b->id] = b.get();
     rigid.push_back(b.get());
     bodies.push_back(std::move(b));
-    ++rbVersion;
+    RigidbodiesChangedOn(*go);
   }
 
   void RemoveBody(Rigidbody2D* rb) {
@@ -271,9 +271,24 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     auto it = bodyById.find(rb->bodyId_);
     if (it == bodyById.end()) return;
     BodyRec* b = it->second;
-    if (b->owner) rbByOwner.erase(b->owner);
+    GameObject* go = b->owner;
+    if (go) rbByOwner.erase(go);
     DestroyBody(b);
-    ++rbVersion;
+    if (go) RigidbodiesChangedOn(*go);
+    else ++rbVersion;
+  }
+
+  // Which body a shape moves with can change only for shapes on this object and under it. Waves
+  // come and go every frame, without children: only their own shapes look for their body again,
+  // not every shape of the level.
+  void RigidbodiesChangedOn(GameObject& go) {
+    if (go.transform.childCount() > 0) {
+      ++rbVersion;
+      return;
+    }
+    for (auto& c : go.components())
+      if (auto* col = dynamic_cast<Collider2D*>(c.get()))
+        if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) it->second->rbVersion = 0;
   }
 
   // Takes a body out; its shapes wait to be placed again and their pairs end without a report.
