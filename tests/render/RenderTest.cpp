@@ -129,6 +129,55 @@ TEST_F(Render, OutlineDrawsTheShapeUnderTheSprite) {
   EXPECT_FALSE(drawn[8]->silhouette);
 }
 
+// Each frame is written over the last one's list: what a frame draws must not depend on what
+// the frame before drew (outlines, glows, rippling meshes, more or fewer commands).
+TEST_F(Render, EachFrameDrawsTheSameAsAFreshList) {
+  SpriteRenderer* heart = Sprite("Heart", {}, "circle");
+  heart->material.SetColor("_OutlineColor", {1, 0, 0, 1});
+  heart->material.SetFloat("_OutlineAlpha", 0.5f);
+  SpriteRenderer* wave = Sprite("Wave", {1, 1, 0});
+  wave->material.SetFloat("_RoundWaveStrength", 1);
+  GameObject* lamp = t.Create("Lamp");
+  auto* light = lamp->AddComponent<Light2D>();
+  light->radius = 1;
+  light->intensity = 3;
+  auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const DrawList& reused = rs().lastFrame();
+    DrawList fresh = rs().BuildFrame();
+    ASSERT_EQ(reused.commands.size(), fresh.commands.size());
+    EXPECT_EQ(reused.background, fresh.background);
+    for (size_t i = 0; i < fresh.commands.size(); ++i) {
+      const DrawCommand &a = reused.commands[i], &b = fresh.commands[i];
+      EXPECT_EQ(a.source, b.source) << i;
+      EXPECT_EQ(a.kind, b.kind) << i;
+      EXPECT_EQ(a.sprite, b.sprite) << i;
+      EXPECT_EQ(a.silhouette, b.silhouette) << i;
+      EXPECT_EQ(a.blend, b.blend) << i;
+      ASSERT_EQ(a.vertices.size(), b.vertices.size()) << i;
+      for (size_t v = 0; v < a.vertices.size(); ++v) {
+        EXPECT_EQ(a.vertices[v].position, b.vertices[v].position) << i;
+        EXPECT_EQ(a.vertices[v].color, b.vertices[v].color) << i;
+      }
+      EXPECT_EQ(a.indices.size(), b.indices.size()) << i;
+    }
+  };
+  t.Step();
+  same("with outline, ripples and a triple glow");
+  heart->material.SetFloat("_OutlineAlpha", 0);
+  wave->material.SetFloat("_RoundWaveStrength", 0);
+  light->intensity = 0;
+  t.Step();
+  same("all of them off");
+  Destroy(lamp);
+  Destroy(&wave->gameObject());
+  t.Step();
+  same("fewer objects");
+  Destroy(&camera->gameObject());
+  t.Step();
+  same("no camera: the default background");
+}
+
 TEST_F(Render, PicturesShowSpritesWhereTheCameraSeesThem) {
   SpriteRenderer* r = Sprite("Red", {1, -1, 0});
   r->transform().localScale = {16, 16};  // one unit: 100 pixels

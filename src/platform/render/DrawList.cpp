@@ -5,14 +5,37 @@
 
 namespace noctel {
 
+DrawCommand& DrawList::Add() {
+  if (!rebuilding_ || next_ >= commands.size()) {
+    if (rebuilding_) ++next_;
+    return commands.emplace_back();
+  }
+  DrawCommand& c = commands[next_++];
+  c.kind = DrawCommand::Kind::Mesh;
+  c.sprite.reset();
+  c.silhouette = false;
+  c.blend = BlendMode::Alpha;
+  c.vertices.clear();
+  c.indices.clear();
+  c.text.fontFile.clear();
+  c.text.text.clear();
+  c.text.pixelSize = TextRun{}.pixelSize;
+  c.text.color = Color::white();
+  c.text.min = c.text.max = Vec2{};
+  c.text.horizontal = c.text.vertical = 0;
+  c.text.wrap = true;
+  c.source.clear();
+  return c;
+}
+
 DrawCommand& DrawList::Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4],
-                            Color color, std::string source) {
-  DrawCommand& c = commands.emplace_back();
+                            Color color, std::string_view source) {
+  DrawCommand& c = Add();
   c.sprite = std::move(sprite);
   c.vertices = {{corners[0], color, uvs[0]}, {corners[1], color, uvs[1]}, {corners[2], color, uvs[2]},
                 {corners[3], color, uvs[3]}};
   c.indices = {0, 1, 2, 0, 2, 3};
-  c.source = std::move(source);
+  c.source.assign(source);
   return c;
 }
 
@@ -23,13 +46,13 @@ void DrawList::Line(Vec2 a, Vec2 b, float width, Color color, std::string source
   Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
   Vec2 corners[4] = {a - n, b - n, b + n, a + n};
   Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  Quad(nullptr, corners, uvs, color, std::move(source));
+  Quad(nullptr, corners, uvs, color, source);
 }
 
 void DrawList::Circle(Vec2 centre, float radius, float width, Color color, std::string source) {
   if (radius <= 0) return;
   int segments = std::clamp(static_cast<int>(radius * 0.5f), 16, 96);
-  DrawCommand c;
+  DrawCommand& c = Add();
   c.source = std::move(source);
   float inner = std::max(0.f, radius - width * 0.5f), outer = radius + width * 0.5f;
   for (int i = 0; i <= segments; ++i) {
@@ -42,15 +65,13 @@ void DrawList::Circle(Vec2 centre, float radius, float width, Color color, std::
     int k = i * 2;
     c.indices.insert(c.indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
   }
-  commands.push_back(std::move(c));
 }
 
 void DrawList::Text(TextRun run, std::string source) {
-  DrawCommand c;
+  DrawCommand& c = Add();
   c.kind = DrawCommand::Kind::Text;
   c.text = std::move(run);
   c.source = std::move(source);
-  commands.push_back(std::move(c));
 }
 
 std::vector<const DrawCommand*> DrawList::From(const std::string& source) const {

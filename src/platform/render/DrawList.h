@@ -2,9 +2,12 @@
 // One frame as a list of things to draw, in order, independent of any graphics library: the
 // render system builds it from the scene, a renderer (window, offscreen picture, or none at all)
 // draws it. Positions are screen pixels from the lower-left corner.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -49,16 +52,32 @@ struct DrawList {
   Color background = Color::black();
   std::vector<DrawCommand> commands;
 
+  // A new command at the end. Between Rebuild and Finish the commands of the list's last frame
+  // are written over in place, so a frame of hundreds of sprites builds nothing from scratch.
+  DrawCommand& Add();
+  void Rebuild() {
+    rebuilding_ = true;
+    next_ = 0;
+  }
+  void Finish() {
+    if (rebuilding_) commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(std::min(next_, commands.size())), commands.end());
+    rebuilding_ = false;
+  }
+
   // A textured or plain quad: corners lower-left, lower-right, upper-right, upper-left, and the
   // uv of the same corners.
   DrawCommand& Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4], Color color,
-                    std::string source = {});
+                    std::string_view source = {});
   // A line of the given width in pixels, plain colour.
   void Line(Vec2 a, Vec2 b, float width, Color color, std::string source = {});
   void Circle(Vec2 centre, float radius, float width, Color color, std::string source = {});
   void Text(TextRun run, std::string source = {});
   // Commands that came from an object of this name.
   std::vector<const DrawCommand*> From(const std::string& source) const;
+
+ private:
+  bool rebuilding_ = false;
+  size_t next_ = 0;
 };
 
 }  // namespace noctel

@@ -170,7 +170,7 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
     // Rings running outward through the picture: the texture is sampled off its place along
     // the radius, as a heat-haze shader would.
     constexpr int n = 16;
-    DrawCommand& c = out.commands.emplace_back();
+    DrawCommand& c = out.Add();
     c.sprite = sprite;
     c.source = r.name();
     c.vertices.reserve((n + 1) * (n + 1));
@@ -201,7 +201,7 @@ void AddTrail(DrawList& out, TrailRenderer& tr, const View& view, double now) {
   Vec3 head = tr.transform().position();
   if (tr.emitting && (pts.empty() || Vec3::Distance(pts.back().position, head) > 1e-5f)) pts.push_back({head, now});
   if (pts.size() < 2 || tr.time <= 0) return;
-  DrawCommand c;
+  DrawCommand& c = out.Add();
   c.source = tr.name();
   for (size_t i = 0; i < pts.size(); ++i) {
     Vec2 p = view.ToScreen(pts[i].position.xy());
@@ -220,7 +220,6 @@ void AddTrail(DrawList& out, TrailRenderer& tr, const View& view, double now) {
     int k = i * 2;
     c.indices.insert(c.indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
   }
-  out.commands.push_back(std::move(c));
 }
 
 void AddLight(DrawList& out, Light2D& l, const View& view) {
@@ -285,23 +284,29 @@ void RenderSystem::OnRender() {
   if (DebugDraw::enabled())
     if (World* w = World::current())
       for (auto& s : Sources()) s(*w);
-  last_ = BuildFrame();
+  BuildFrameInto(last_);
   ++framesRendered_;
   if (output_) output_->Present(last_);
 }
 
 DrawList RenderSystem::BuildFrame() {
   DrawList out;
+  BuildFrameInto(out);
+  return out;
+}
+
+void RenderSystem::BuildFrameInto(DrawList& out) {
+  out.Rebuild();
   out.width = Screen::width();
   out.height = Screen::height();
   Camera* cam = Camera::main();
-  if (cam) out.background = cam->backgroundColor;
+  out.background = cam ? cam->backgroundColor : Color::black();
   View view = View::Of(cam);
   double now = Now();
 
   // Sorted first, then drawn straight into the frame: no command is built twice or moved.
   std::vector<Item> items;
-  items.reserve(last_.commands.size());
+  items.reserve(out.commands.size() + 16);
   auto depth = [](Component& c) {
     float z = c.transform().position().z;
     return std::isnan(z) ? 0.f : z;
@@ -313,7 +318,6 @@ DrawList RenderSystem::BuildFrame() {
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.key != b.key ? a.key < b.key : a.seq < b.seq;
   });
-  out.commands.reserve(last_.commands.size() + 16);
   for (const Item& it : items) {
     if (it.sprite) AddSprite(out, *it.sprite, view, now);
     else AddTrail(out, *it.trail, view, now);
@@ -344,7 +348,7 @@ DrawList RenderSystem::BuildFrame() {
     label.max = {static_cast<float>(out.width), static_cast<float>(out.height) - 4};
     if (!label.fontFile.empty()) out.Text(std::move(label), "debug");
   }
-  return out;
+  out.Finish();
 }
 
 std::optional<std::string> RenderSystem::SaveScreenshot(const std::string& pngPath) {

@@ -44,6 +44,8 @@ class RenderSystem : public WorldSystem {
 
   // What the screen shows now.
   DrawList BuildFrame();
+  // The same, written over a list of an earlier frame.
+  void BuildFrameInto(DrawList& out);
   const DrawList& lastFrame() const { return last_; }
   uint64_t framesRendered() const { return framesRendered_; }
   std::optional<std::string> SaveScreenshot(const std::string& pngPath);

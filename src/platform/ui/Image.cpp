@@ -70,7 +70,7 @@ void Image::Populate(DrawList& out, Color tint) {
   int n = std::max(2, static_cast<int>(std::ceil(96 * f)));
   Vec2 centre = r.center();
   float hw = r.width * 0.5f, hh = r.height * 0.5f;
-  DrawCommand cmd;
+  DrawCommand& cmd = out.Add();
   cmd.sprite = spr;
   cmd.source = name();
   cmd.vertices.push_back({at(centre.x, centre.y), c, uvOf(centre.x, centre.y)});
@@ -82,7 +82,6 @@ void Image::Populate(DrawList& out, Color tint) {
     cmd.vertices.push_back({at(p.x, p.y), c, uvOf(p.x, p.y)});
     if (i > 0) cmd.indices.insert(cmd.indices.end(), {0, i, i + 1});
   }
-  out.commands.push_back(std::move(cmd));
 }
 
 }  // namespace noctel
