@@ -15,6 +15,7 @@
 #include "player/PlayerMotor.h"
 #include "player/Swipe.h"
 #include "senses/SaveAlert.h"
+#include "support/StatusText.h"
 #include "support/TestWorld.h"
 #include "ui/SystemInfoTxt.h"
 
@@ -103,15 +104,7 @@ struct FlowLevel {
     t.Step(2);
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    Transform& status = Named("SystemInfo").transform;
-    for (int i = 0; i < status.childCount(); ++i) {
-      GameObject& line = status.GetChild(i)->gameObject();
-      if (!line.destroying()) out.push_back(line.GetComponent<Text>()->text);
-    }
-    return out;
-  }
+  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
 
   TestWorld t;
   int builds = 0;

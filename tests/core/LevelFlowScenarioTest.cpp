@@ -21,36 +21,23 @@
 #include "player/PlayerMotor.h"
 #include "player/Swipe.h"
 #include "senses/SaveAlert.h"
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
 
+using namespace testing_support;  // the dump readers
+
 using testing_support::PlayLevel;
 using testing_support::TestWorld;
 
-Json Object(const Json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  return nullptr;
-}
-Json Component(const Json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c;
-  return nullptr;
-}
-Json Fields(const Json& object, const std::string& type) { return Component(object, type)["fields"]; }
 std::vector<std::string> LinesUnder(const Json& dump, const Json& parent) {
   std::vector<std::string> out;
   for (auto& o : dump["objects"])
     if (o["parent"] == parent["id"]) out.push_back(Fields(o, "Text")["text"]);
   return out;
-}
-size_t Count(const std::string& log, const std::string& line) {
-  size_t n = 0;
-  for (size_t at = 0; (at = log.find(line, at)) != std::string::npos; at += line.size()) ++n;
-  return n;
 }
 
 TEST(FirstLevelFlow, AfterDeathTheRestartButtonStartsTheLevelAgain) {
@@ -59,26 +46,26 @@ TEST(FirstLevelFlow, AfterDeathTheRestartButtonStartsTheLevelAgain) {
       "1.7 swipe up\n1.8 swipe up\n8.0 dump DUMP1\n8.1 tap RestartButton\n8.5 dump DUMP2\n8.6 quit\n",
       3);
   // In the store room's checkpoint area: its name rises on the status text.
-  Json store = Object(r.dumps[0], "Player");
+  Json store = ObjectNamed(r.dumps[0], "Player");
   EXPECT_EQ(Fields(store, "CheckPoint")["checkPos"], Json::parse("[5.0, 3.0]"));
-  EXPECT_EQ(LinesUnder(r.dumps[0], Object(r.dumps[0], "SystemInfo")), (std::vector<std::string>{"Store Room"}));
+  EXPECT_EQ(LinesUnder(r.dumps[0], ObjectNamed(r.dumps[0], "SystemInfo")), (std::vector<std::string>{"Store Room"}));
   EXPECT_NE(r.log.find("\nCheckPoint\n"), std::string::npos) << r.log;
 
-  Json dead = Object(r.dumps[1], "Player");
+  Json dead = ObjectNamed(r.dumps[1], "Player");
   EXPECT_EQ(Fields(dead, "Life")["dead"], true);
-  EXPECT_EQ(Object(r.dumps[1], "LoosePanel")["active"], true);
+  EXPECT_EQ(ObjectNamed(r.dumps[1], "LoosePanel")["active"], true);
 
   // The level again as designed: the player alive at the start, the checkpoint forgotten, the
   // panel and the dark overlay gone, swipes on, the hall zombie back on its round's start.
   const Json& again = r.dumps[2];
-  Json player = Object(again, "Player");
+  Json player = ObjectNamed(again, "Player");
   EXPECT_EQ(player["position"], Json::parse("[3.0, 5.0, -1.0]"));
   EXPECT_EQ(Fields(player, "Life")["dead"], false);
   EXPECT_EQ(Fields(player, "CheckPoint")["checkPos"], Json::parse("[3.0, 5.0]"));
-  EXPECT_EQ(Object(again, "LoosePanel")["active"], false);
-  EXPECT_EQ(Component(Object(again, "DeathOverlay"), "Image")["enabled"], false);
-  EXPECT_EQ(Component(Object(again, "Swipe"), "Swipe")["enabled"], true);
-  EXPECT_GT(Object(again, "Hall Zombie")["position"][0].get<float>(), 11.f);
+  EXPECT_EQ(ObjectNamed(again, "LoosePanel")["active"], false);
+  EXPECT_EQ(ComponentOf(ObjectNamed(again, "DeathOverlay"), "Image")["enabled"], false);
+  EXPECT_EQ(ComponentOf(ObjectNamed(again, "Swipe"), "Swipe")["enabled"], true);
+  EXPECT_GT(ObjectNamed(again, "Hall Zombie")["position"][0].get<float>(), 11.f);
   EXPECT_LT(again["frame"].get<int>() - r.dumps[1]["frame"].get<int>(), 40);
   EXPECT_EQ(Count(r.log, "Player :Player (GameObject)\n"), 2u);  // two starts of the level
   EXPECT_EQ(Count(r.log, "Analytics=>Player is dead"), 1u);      // and only the one death

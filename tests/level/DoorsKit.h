@@ -11,6 +11,7 @@
 #include "platform/nav/AstarPath.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMotor.h"
+#include "support/StatusText.h"
 #include "support/TestWorld.h"
 
 namespace noctel::doors_test {
@@ -75,15 +76,7 @@ struct DoorsLevel {
     return wave;
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    Transform& status = Named("SystemInfo").transform;
-    for (int i = 0; i < status.childCount(); ++i) {
-      GameObject& line = status.GetChild(i)->gameObject();
-      if (!line.destroying()) out.push_back(line.GetComponent<Text>()->text);
-    }
-    return out;
-  }
+  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
   // Row y = 0 of the path grid, x = 0 first: '.' walkable, '#' not.
   std::string Corridor() { return AstarPath::active->GridRows().at(2); }
 

@@ -5,33 +5,20 @@
 #include <string>
 
 #include "platform/SceneFile.h"
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
+using namespace testing_support;  // the dump readers
+
 using Played = testing_support::LevelRun;
 Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps, "--lang en"); }
 
-Json Object(const Json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  return nullptr;
-}
-Json Fields(const Json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c["fields"];
-  return nullptr;
-}
-Json ById(const Json& dump, const Json& id) {
-  for (auto& o : dump["objects"])
-    if (o["id"] == id) return o;
-  return nullptr;
-}
-std::vector<float> Pos(const Json& o) { return {o["position"][0].get<float>(), o["position"][1].get<float>()}; }
-std::string TextOf(const Json& dump, const std::string& name) { return Fields(Object(dump, name), "Text")["text"]; }
+std::string TextOf(const Json& dump, const std::string& name) { return Fields(ObjectNamed(dump, name), "Text")["text"]; }
 bool PanelOf(const Json& dump, const std::string& breakable) {
-  return ById(dump, Fields(Object(dump, breakable), "Break")["BreakActionPanel"])["active"];
+  return ById(dump, Fields(ObjectNamed(dump, breakable), "Break")["BreakActionPanel"])["active"];
 }
 
 TEST(FirstLevelLoot, BreakTakeWalkInBreakAgainAndRead) {
@@ -44,19 +31,19 @@ TEST(FirstLevelLoot, BreakTakeWalkInBreakAgainAndRead) {
       5);
   const auto& d = run.dumps;
   // The intact vase blocks its cell; standing beside it shows its break panel.
-  EXPECT_EQ(Pos(Object(d[0], "Destination")), (std::vector<float>{2, 6}));
+  EXPECT_EQ(Pos(ObjectNamed(d[0], "Destination")), (std::vector<float>{2, 6}));
   EXPECT_TRUE(PanelOf(d[0], "Vase"));
   // Broken, it gave its 40 souls once; the display shows them and the panel stays hidden.
-  EXPECT_EQ(Fields(Object(d[1], "Vase"), "Break")["objBroken"], true);
+  EXPECT_EQ(Fields(ObjectNamed(d[1], "Vase"), "Break")["objBroken"], true);
   EXPECT_FALSE(PanelOf(d[1], "Vase"));
-  EXPECT_TRUE(Object(d[1], "SoulsPickup").is_null());
+  EXPECT_TRUE(ObjectNamed(d[1], "SoulsPickup").is_null());
   EXPECT_EQ(TextOf(d[1], "SoulsQty"), "40");
   EXPECT_EQ(run.storedSouls, "\"cq\"\n");  // 40, scrambled
   // Its cell is open now.
-  EXPECT_EQ(Pos(Object(d[2], "Destination")), (std::vector<float>{1, 6}));
+  EXPECT_EQ(Pos(ObjectNamed(d[2], "Destination")), (std::vector<float>{1, 6}));
   // The crate left a parchment with its own key; the writing waits, then types that text.
-  EXPECT_EQ(Fields(Object(d[3], "ParchmentScroll"), "ObjRead")["letterId"], "Parchment2_id");
-  EXPECT_EQ(Object(d[3], "ParchmentPanel")["active"], true);
+  EXPECT_EQ(Fields(ObjectNamed(d[3], "ParchmentScroll"), "ObjRead")["letterId"], "Parchment2_id");
+  EXPECT_EQ(ObjectNamed(d[3], "ParchmentPanel")["active"], true);
   EXPECT_EQ(TextOf(d[3], "ParchmentText"), "");
   std::string typed = TextOf(d[4], "ParchmentText");
   EXPECT_FALSE(typed.empty());

@@ -7,28 +7,26 @@
 
 #include "platform/Application.h"
 #include "platform/SceneFile.h"
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
+using namespace testing_support;  // the dump readers
+
 using Played = testing_support::LevelRun;
 Played Play(const std::string& script, int dumps) { return testing_support::PlayScene("Tutorial", script, dumps); }
 
-Json Object(const Json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  return nullptr;
-}
 Json Fields(const Json& dump, const std::string& name, const std::string& type) {
-  const Json object = Object(dump, name);
+  const Json object = ObjectNamed(dump, name);
   for (auto& c : object["components"])
     if (c["type"] == type) return c["fields"];
   return nullptr;
 }
 int Current(const Json& dump) { return Fields(dump, "Tutorial", "Tutorial")["currentScenario"].get<int>(); }
 Json StepAt(const Json& dump, int i) { return Fields(dump, "Tutorial", "Tutorial")["scenarioManager"][i]; }
-bool Shown(const Json& dump, const std::string& name) { return Object(dump, name)["active"].get<bool>(); }
+bool Shown(const Json& dump, const std::string& name) { return ObjectNamed(dump, name)["active"].get<bool>(); }
 bool Launched(const Json& dump, const std::string& action) {
   return Fields(dump, action, "TriggerAction")["actionIsLaunched"].get<bool>();
 }
@@ -72,10 +70,10 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   for (const char* shown : {"SwipeHint", "SwipeHand", "HandTrail"}) EXPECT_TRUE(Shown(swipe, shown)) << shown;
   EXPECT_FALSE(Launched(swipe, "FirstMoveAction"));
   // It drags from one anchor towards the other.
-  const float from = Object(swipe, "HandFrom")["position"][0].get<float>();
-  const float to = Object(swipe, "HandTo")["position"][0].get<float>();
-  const float x1 = Object(swipe, "SwipeHand")["position"][0].get<float>();
-  const float x2 = Object(r.dumps[2], "SwipeHand")["position"][0].get<float>();
+  const float from = ObjectNamed(swipe, "HandFrom")["position"][0].get<float>();
+  const float to = ObjectNamed(swipe, "HandTo")["position"][0].get<float>();
+  const float x1 = ObjectNamed(swipe, "SwipeHand")["position"][0].get<float>();
+  const float x2 = ObjectNamed(r.dumps[2], "SwipeHand")["position"][0].get<float>();
   EXPECT_LT(from, x1);
   EXPECT_LT(x1, x2);
   EXPECT_LT(x2, to);
@@ -97,7 +95,7 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
 
   // Five more steps right lead through the doorway into the next room; the last line plays.
   const Json& end = r.dumps[5];
-  EXPECT_EQ(Object(end, "Player")["position"][0], 8.0);
+  EXPECT_EQ(ObjectNamed(end, "Player")["position"][0], 8.0);
   EXPECT_EQ(Fields(end, "NextRoom", "ZoneTracker")["zoneActivated"], true);
   EXPECT_TRUE(Launched(end, "NextRoomAction"));
   EXPECT_EQ(Current(end), 4);

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
+#include "support/StatusText.h"
 #include "support/TestWorld.h"
 
 namespace noctel::shop_test {
@@ -140,15 +141,7 @@ struct ShopLevel {
     return out;
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    Transform& status = Named("SystemInfo").transform;
-    for (int i = 0; i < status.childCount(); ++i) {
-      GameObject& line = status.GetChild(i)->gameObject();
-      if (!line.destroying()) out.push_back(line.GetComponent<Text>()->text);
-    }
-    return out;
-  }
+  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
   // Puts the player somewhere at once, the destination marker with it.
   void Put(Vec2 at) {
     player().transform.SetPosition({at.x, at.y, -1});

@@ -7,35 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
+using namespace testing_support;  // the dump readers
+
 using testing_support::PlayLevel;
 
-Json Object(const Json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  return nullptr;
-}
-Json Fields(const Json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c["fields"];
-  return nullptr;
-}
-std::string TextOf(const Json& dump, const std::string& name) { return Fields(Object(dump, name), "Text")["text"]; }
+std::string TextOf(const Json& dump, const std::string& name) { return Fields(ObjectNamed(dump, name), "Text")["text"]; }
 std::vector<std::string> StatusLines(const Json& dump) {
   std::vector<std::string> out;
-  const Json status = Object(dump, "SystemInfo");
+  const Json status = ObjectNamed(dump, "SystemInfo");
   for (auto& o : dump["objects"])
     if (o["parent"] == status["id"]) out.push_back(Fields(o, "Text")["text"]);
   return out;
-}
-size_t Count(const std::string& log, const std::string& line) {
-  size_t n = 0;
-  for (size_t at = 0; (at = log.find(line, at)) != std::string::npos; at += line.size()) ++n;
-  return n;
 }
 
 // Into the store room's checkpoint area (5, 3), then back up into the hall to die.
@@ -50,24 +38,24 @@ TEST(FirstLevelShop, ABeaconBoughtAndPlacedIsWhereThePaidReturnAfterDeathLeads) 
       "9.1 tap CheckpointButton\n9.1 dump DUMP2\n9.3 quit\n",
       3, "--lang en", {"ssss string Zqqq", "balise int 0"});
   const Json& placed = r.dumps[0];
-  EXPECT_EQ(Object(placed, "Beacon")["position"], Json::parse("[5.0, 5.0, 0.0]"));
+  EXPECT_EQ(ObjectNamed(placed, "Beacon")["position"], Json::parse("[5.0, 5.0, 0.0]"));
   EXPECT_EQ(TextOf(placed, "BeaconCount"), "0");
   EXPECT_EQ(TextOf(placed, "SoulsQty"), "750");
-  EXPECT_EQ(Fields(Object(placed, "Player"), "CheckPoint")["checkPos"], Json::parse("[5.0, 5.0]"));
+  EXPECT_EQ(Fields(ObjectNamed(placed, "Player"), "CheckPoint")["checkPos"], Json::parse("[5.0, 5.0]"));
   EXPECT_EQ(StatusLines(placed), (std::vector<std::string>{"+1 beacon", "Checkpoint reached"}));
   EXPECT_EQ(Count(r.log, "Analytics=> Player has bought beacons"), 1u);
 
   const Json& dead = r.dumps[1];
-  ASSERT_EQ(Fields(Object(dead, "Player"), "Life")["dead"], true) << r.log;
-  EXPECT_GT(Object(dead, "Player")["position"][0].get<float>(), 7.f);
-  EXPECT_EQ(Object(dead, "LoosePanel")["active"], true);
+  ASSERT_EQ(Fields(ObjectNamed(dead, "Player"), "Life")["dead"], true) << r.log;
+  EXPECT_GT(ObjectNamed(dead, "Player")["position"][0].get<float>(), 7.f);
+  EXPECT_EQ(ObjectNamed(dead, "LoosePanel")["active"], true);
 
   // Seen at the moment of the return: the hall zombie walks on and may find the player again.
   const Json& back = r.dumps[2];
-  Json player = Object(back, "Player");
+  Json player = ObjectNamed(back, "Player");
   EXPECT_EQ(player["position"], Json::parse("[5.0, 5.0, 0.0]"));
   EXPECT_EQ(Fields(player, "Life")["dead"], false);
-  EXPECT_EQ(Object(back, "LoosePanel")["active"], false);
+  EXPECT_EQ(ObjectNamed(back, "LoosePanel")["active"], false);
   EXPECT_EQ(TextOf(back, "SoulsQty"), "400");
   EXPECT_EQ(r.storedSouls, "\"cqq\"\n");  // 400, scrambled
   EXPECT_EQ(r.storedBeacons, "0\n");
@@ -84,11 +72,11 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
     auto r = PlayLevel(std::string(kToTheStoreRoomAndDeath) +
                            "8.0 dump DUMP0\n8.1 tap CheckpointButton\n8.3 dump DUMP1\n8.4 quit\n",
                        2, "--lang en", {std::string("ssss string ") + c.stored});
-    ASSERT_EQ(Fields(Object(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
+    ASSERT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
     const Json& after = r.dumps[1];
-    Json player = Object(after, "Player");
+    Json player = ObjectNamed(after, "Player");
     EXPECT_EQ(Fields(player, "Life")["dead"], !c.back) << c.stored;
-    EXPECT_EQ(Object(after, "LoosePanel")["active"], !c.back) << c.stored;
+    EXPECT_EQ(ObjectNamed(after, "LoosePanel")["active"], !c.back) << c.stored;
     if (c.back) {
       EXPECT_EQ(player["position"], Json::parse("[5.0, 3.0, 0.0]"));
       EXPECT_EQ(TextOf(after, "SoulsQty"), "0");
@@ -103,12 +91,12 @@ TEST(FirstLevelShop, AReturnEarnedByAVideoComesOnlyWhenTheVideoIsWatchedToTheEnd
                          "8.0 tap AdCheckpointButton\n8.1 ad skipped\n8.2 dump DUMP0\n"
                          "8.3 tap AdCheckpointButton\n8.4 ad finished\n8.5 dump DUMP1\n8.6 quit\n",
                      2, "--lang en", {"ssss string Zqq"});
-  EXPECT_EQ(Fields(Object(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
-  EXPECT_EQ(Object(r.dumps[0], "LoosePanel")["active"], true);
+  EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
+  EXPECT_EQ(ObjectNamed(r.dumps[0], "LoosePanel")["active"], true);
   const Json& back = r.dumps[1];
-  EXPECT_EQ(Object(back, "Player")["position"], Json::parse("[5.0, 3.0, 0.0]"));
-  EXPECT_EQ(Fields(Object(back, "Player"), "Life")["dead"], false);
-  EXPECT_EQ(Object(back, "LoosePanel")["active"], false);
+  EXPECT_EQ(ObjectNamed(back, "Player")["position"], Json::parse("[5.0, 3.0, 0.0]"));
+  EXPECT_EQ(Fields(ObjectNamed(back, "Player"), "Life")["dead"], false);
+  EXPECT_EQ(ObjectNamed(back, "LoosePanel")["active"], false);
   EXPECT_EQ(r.storedSouls, "\"Zqq\"\n");  // free: the 100 souls stay
   EXPECT_EQ(Count(r.log, "Asking RewardedVideo\n"), 2u);
   EXPECT_EQ(Count(r.log, "Playing RewardedVideo\n"), 1u);

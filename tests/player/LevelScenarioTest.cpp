@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/SceneFile.h"
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
+
+using namespace testing_support;  // the dump readers
 
 using testing_support::PlayLevel;
 
@@ -20,22 +23,11 @@ std::vector<Json> Objects(const Json& dump, const std::string& name) {
     if (o["name"] == name) out.push_back(o);
   return out;
 }
-Json Fields(const Json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c["fields"];
-  return nullptr;
-}
 bool Enabled(const Json& object, const std::string& type) {
   for (auto& c : object["components"])
     if (c["type"] == type) return c["enabled"];
   return false;
 }
-Json Child(const Json& dump, const Json& parent, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name && o["parent"] == parent["id"]) return o;
-  return nullptr;
-}
-std::vector<float> Pos(const Json& o) { return {o["position"][0].get<float>(), o["position"][1].get<float>()}; }
 
 TEST(FirstLevel, ASwipeRightTurnsThePlayerAndSendsTheFan) {
   auto d = Play("0.5 swipe right\n0.58 dump DUMP0\n0.8 quit\n", 1);

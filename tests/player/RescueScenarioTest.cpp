@@ -5,30 +5,17 @@
 #include <string>
 
 #include "platform/SceneFile.h"
+#include "support/DumpRead.h"
 #include "support/LevelRun.h"
 
 namespace noctel {
 namespace {
 
+using namespace testing_support;  // the dump readers
+
 using Played = testing_support::LevelRun;
 Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps); }
 
-Json Object(const Json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  return nullptr;
-}
-Json Child(const Json& dump, const Json& parent, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name && o["parent"] == parent["id"]) return o;
-  return nullptr;
-}
-Json Component(const Json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c;
-  return nullptr;
-}
-Json Fields(const Json& object, const std::string& type) { return Component(object, type)["fields"]; }
 
 // Down the hall's east doorway into the store room, onto the survivor's cell, then one step
 // back right: the survivor has joined and walks after the player.
@@ -37,13 +24,13 @@ TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
       "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n0.9 swipe down\n1.0 swipe left\n"
       "1.5 dump DUMP0\n3.0 dump DUMP1\n3.1 swipe right\n4.0 dump DUMP2\n4.1 quit\n",
       3);
-  Json calling = Object(r.dumps[0], "Survivor (store)");
+  Json calling = ObjectNamed(r.dumps[0], "Survivor (store)");
   EXPECT_EQ(Fields(calling, "SaveAlert")["isPlaying"], true);
   EXPECT_EQ(Fields(Child(r.dumps[0], Child(r.dumps[0], calling, "PersonUI"), "AlertText"), "Text")["text"], "?");
   EXPECT_EQ(Fields(calling, "SaveAlert")["personAdd"], false);
 
-  Json reached = Object(r.dumps[1], "Survivor (store)");
-  Json player = Object(r.dumps[1], "Player");
+  Json reached = ObjectNamed(r.dumps[1], "Survivor (store)");
+  Json player = ObjectNamed(r.dumps[1], "Player");
   EXPECT_EQ(Fields(reached, "SaveAlert")["personAdd"], true);
   EXPECT_EQ(Fields(Child(r.dumps[1], Child(r.dumps[1], reached, "PersonUI"), "AlertText"), "Text")["text"], "!");
   EXPECT_EQ(Fields(reached, "AIDestinationSetter")["target"], player["id"]);
@@ -51,31 +38,31 @@ TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0]["keyPerson"], reached["id"]);
   // The survivor in the study is too far to hear of it.
-  EXPECT_EQ(Fields(Object(r.dumps[1], "Survivor (study)"), "SaveAlert")["isPlaying"], false);
+  EXPECT_EQ(Fields(ObjectNamed(r.dumps[1], "Survivor (study)"), "SaveAlert")["isPlaying"], false);
 
-  Json following = Object(r.dumps[2], "Survivor (store)");
+  Json following = ObjectNamed(r.dumps[2], "Survivor (store)");
   EXPECT_GT(following["position"][0].get<float>(), 4.5f);  // after the player, towards (5, 2)
-  EXPECT_EQ(Fields(Object(r.dumps[2], "Player"), "Life")["dead"], false);
+  EXPECT_EQ(Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["dead"], false);
 }
 
 // Standing still at the start, the player is walked into by the hall zombie on its round.
 TEST(FirstLevelRescue, TheHallZombiesTouchKillsThePlayerAndTheDefeatPanelFollowsTheFade) {
   Played r = Play("3.0 dump DUMP0\n5.6 dump DUMP1\n9.0 dump DUMP2\n9.1 quit\n", 3);
-  EXPECT_EQ(Fields(Object(r.dumps[0], "Player"), "Life")["dead"], false);
-  EXPECT_EQ(Component(Object(r.dumps[0], "DeathOverlay"), "Image")["enabled"], false);
-  EXPECT_EQ(Component(Object(r.dumps[0], "Swipe"), "Swipe")["enabled"], true);
+  EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], false);
+  EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[0], "DeathOverlay"), "Image")["enabled"], false);
+  EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[0], "Swipe"), "Swipe")["enabled"], true);
 
-  Json dying = Object(r.dumps[1], "Player");
+  Json dying = ObjectNamed(r.dumps[1], "Player");
   EXPECT_EQ(Fields(dying, "Life")["dead"], true);
-  EXPECT_EQ(Component(Object(r.dumps[1], "Swipe"), "Swipe")["enabled"], false);
-  Json fading = Component(Object(r.dumps[1], "DeathOverlay"), "Image");
+  EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[1], "Swipe"), "Swipe")["enabled"], false);
+  Json fading = ComponentOf(ObjectNamed(r.dumps[1], "DeathOverlay"), "Image");
   EXPECT_EQ(fading["enabled"], true);
   EXPECT_LT(fading["fields"]["color"][3].get<float>(), 1.f);
-  EXPECT_EQ(Object(r.dumps[1], "LoosePanel")["active"], false);
+  EXPECT_EQ(ObjectNamed(r.dumps[1], "LoosePanel")["active"], false);
 
-  Json dark = Component(Object(r.dumps[2], "DeathOverlay"), "Image");
-  EXPECT_EQ(dark["fields"]["color"], Fields(Object(r.dumps[2], "Player"), "Life")["backColor"]);
-  EXPECT_EQ(Object(r.dumps[2], "LoosePanel")["active"], true);
+  Json dark = ComponentOf(ObjectNamed(r.dumps[2], "DeathOverlay"), "Image");
+  EXPECT_EQ(dark["fields"]["color"], Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["backColor"]);
+  EXPECT_EQ(ObjectNamed(r.dumps[2], "LoosePanel")["active"], true);
   EXPECT_NE(r.log.find("Analytics=>Player is dead : _Lvl1_"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("_Hall Zombie\n"), std::string::npos) << r.log;
 }
