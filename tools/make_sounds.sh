@@ -298,4 +298,12 @@ tuto tuto_echo "Listen. Walls and objects answer with echoes."
 tuto tuto_room "Find the doorway, and walk into the next room."
 tuto tuto_end "Well done. The dark is waiting for you."
 
+# --- Chase: a woman running for her life, a zombie's growl close behind her.
+say cs_voice en+f3 185 85 "No! No! Help me, please!"
+fx cs_voice cs_v pitch 150 tremolo 6 25
+cs_steps=()
+for d in 0 0.3 0.6 0.9 1.2 1.5 1.8 2.1; do cs_steps+=("step_dry_1_tuned:0.35:$d" "step_dry_2_tuned:0.3:$(awk -v d="$d" 'BEGIN { print d + 0.15 }')"); done
+mix cs_mix cs_v:0.8 zg_mix:0.4:0.8 "${cs_steps[@]}"
+fin cs_mix chase 22050 -1 highpass 120 pad 0 0.5 reverb 40 50 60 100 10 trim 0 3.2 fade 0 3.2 0.6
+
 echo "sounds written to $out"

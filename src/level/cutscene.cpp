@@ -1,0 +1,96 @@
+#include "level/cutscene.h"
+
+#include "enemies/ZombieAlert.h"
+#include "platform/World.h"
+#include "platform/nav/AIDestinationSetter.h"
+#include "platform/nav/AIPath.h"
+#include "platform/physics/Collider2D.h"
+#include "player/PlayerMotor.h"
+#include "senses/SaveAlert.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(cutscene)
+
+void cutscene::Start() {
+  swipe = FindObjectOfType<Swipe>();
+  // Neither actor notices anything before the chase.
+  if (personToSave)
+    if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(0);
+  if (creature)
+    if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(0);
+  audioSource = GetComponent<AudioSource>();
+  if (personToSave) personLife_ = personToSave->GetComponentInChildren<Life>(true);
+}
+
+void cutscene::AllowSwipe(bool allow) {
+  if (!swipe) swipe = FindObjectOfType<Swipe>();
+  if (swipe) swipe->SetAllowSwipe(allow);
+}
+
+void cutscene::Follow(GameObject* walker, GameObject* target) {
+  if (!walker) return;
+  if (auto* setter = walker->GetComponent<AIDestinationSetter>()) setter->target = target;
+}
+
+void cutscene::OnTriggerEnter2D(Collider2D& other) {
+  // Once per load: walking back in after the chase has begun changes nothing.
+  if (stage != Stage::waiting || !other.gameObject().CompareTag("Player")) return;
+  // Without both actors there is no chase to watch, and a person already dead cannot run.
+  if (!personToSave || !creature || !personLife_ || personLife_->dead) {
+    stage = Stage::over;
+    return;
+  }
+  PlayerMotor* motor = PlayerMotor::playerMotor.get();
+  GameObject* player = motor && motor->player ? motor->player.get() : &other.gameObject();
+  playerLife_ = player->GetComponentInChildren<Life>();
+  stage = Stage::chase;
+  chaseTime = 0;
+  AllowSwipe(false);
+  Follow(personToSave.get(), player);
+  Follow(creature.get(), personToSave.get());
+  if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(kPersonRadius);
+  if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(kCreatureRadius);
+  if (audioSource) audioSource->PlayOneShot(clipToPlay);
+}
+
+void cutscene::Update() {
+  if (stage != Stage::chase) return;
+  // A player killed in the chase (the death has switched steering off meanwhile) finds control
+  // again after a return to a checkpoint; a person gone can never end the chase.
+  if ((playerLife_ && playerLife_->dead) || !personToSave || !personLife_) {
+    Release();
+    return;
+  }
+  if (personLife_->dead) {
+    stage = Stage::caught;
+    // The body stays where it fell; walking on to the player it would lead the creature's
+    // lethal touch onto the player too.
+    Follow(personToSave.get(), personToSave.get());
+    StartCoroutine(WaitAndGo());
+    return;
+  }
+  chaseTime += Time::deltaTime();
+  if (chaseTime >= chaseTimeout) Release();
+}
+
+void cutscene::Release() {
+  stage = Stage::over;
+  AllowSwipe(true);
+}
+
+Routine cutscene::WaitAndGo() {
+  float timer = kWaitAfterDeath;
+  while (timer >= 0) {
+    timer -= Time::deltaTime();
+    co_await NextFrame();
+  }
+  for (GameObject* walker : {creature.get(), personToSave.get()}) {
+    if (!walker) continue;
+    if (pointTracker) Follow(walker, pointTracker.get());
+    if (auto* agent = walker->GetComponent<AIPath>()) agent->maxSpeed = kEndSpeed;
+  }
+  Release();
+}
+
+}  // namespace noctel
