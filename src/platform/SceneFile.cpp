@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -428,6 +427,13 @@ struct PrefabPlan {
   std::vector<Object> objects;
   std::vector<std::pair<std::string, int>> ids;
   int root = -1;
+
+  // The object of a file id, or -1.
+  int IndexOf(std::string_view key) const {
+    for (auto& [k, index] : ids)
+      if (k == key) return index;
+    return -1;
+  }
 };
 
 namespace {
@@ -454,9 +460,7 @@ std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
     }
     if (e.contains("id")) {
       std::string key = IdKey(e["id"]);
-      if (key.empty()) return nullptr;
-      for (auto& [k, _] : plan->ids)
-        if (k == key) return nullptr;
+      if (key.empty() || plan->IndexOf(key) >= 0) return nullptr;
       plan->ids.emplace_back(key, static_cast<int>(i));
     }
     if (e.contains("tag")) {
@@ -511,22 +515,17 @@ std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
     }
     plan->objects.push_back(std::move(o));
   }
-  for (size_t i = 0; i < parentIds.size(); ++i) {
-    if (parentIds[i].is_null()) continue;
-    std::string key = IdKey(parentIds[i]);
-    auto it = std::find_if(plan->ids.begin(), plan->ids.end(), [&](auto& kv) { return kv.first == key; });
-    if (key.empty() || it == plan->ids.end()) return nullptr;
-    // No loops: following parents from here must end.
-    for (int at = it->second, steps = 0; at >= 0; ++steps) {
-      if (at == static_cast<int>(i) || steps > static_cast<int>(parentIds.size())) return nullptr;
-      const Json& up = parentIds[static_cast<size_t>(at)];
-      if (up.is_null()) break;
-      std::string upKey = IdKey(up);
-      auto next = std::find_if(plan->ids.begin(), plan->ids.end(), [&](auto& kv) { return kv.first == upKey; });
-      at = next == plan->ids.end() ? -1 : next->second;
-    }
-    plan->objects[i].parent = it->second;
+  const int count = static_cast<int>(plan->objects.size());
+  for (int i = 0; i < count; ++i) {
+    const Json& pid = parentIds[static_cast<size_t>(i)];
+    if (pid.is_null()) continue;
+    plan->objects[static_cast<size_t>(i)].parent = plan->IndexOf(IdKey(pid));
+    if (plan->objects[static_cast<size_t>(i)].parent < 0) return nullptr;
   }
+  // No loops: following parents from any object must end.
+  for (int i = 0; i < count; ++i)
+    for (int at = plan->objects[static_cast<size_t>(i)].parent, steps = 0; at >= 0; at = plan->objects[static_cast<size_t>(at)].parent)
+      if (at == i || ++steps > count) return nullptr;
   if (plan->root < 0 || !check.errors.empty()) return nullptr;
   return plan;
 }
@@ -539,10 +538,8 @@ std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::st
   std::vector<GameObject*> made;
   made.reserve(plan.objects.size());
   ctx.resolveObject = [&](const Json& id) -> GameObject* {
-    std::string key = IdKey(id);
-    for (auto& [k, index] : plan.ids)
-      if (k == key) return made[static_cast<size_t>(index)];
-    return nullptr;
+    int index = plan.IndexOf(IdKey(id));
+    return index < 0 ? nullptr : made[static_cast<size_t>(index)];
   };
   for (const PrefabPlan::Object& o : plan.objects) {
     GameObject* go = out.objects.emplace_back(std::make_unique<GameObject>()).get();

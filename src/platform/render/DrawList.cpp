@@ -11,19 +11,13 @@ DrawCommand& DrawList::Add() {
     return commands.emplace_back();
   }
   DrawCommand& c = commands[next_++];
+  if (c.kind == DrawCommand::Kind::Text) c.text = TextRun{};  // only texts fill it
   c.kind = DrawCommand::Kind::Mesh;
   c.sprite.reset();
   c.silhouette = false;
   c.blend = BlendMode::Alpha;
-  c.vertices.clear();
+  c.vertices.clear();  // the corners, indices and source keep their room
   c.indices.clear();
-  c.text.fontFile.clear();
-  c.text.text.clear();
-  c.text.pixelSize = TextRun{}.pixelSize;
-  c.text.color = Color::white();
-  c.text.min = c.text.max = Vec2{};
-  c.text.horizontal = c.text.vertical = 0;
-  c.text.wrap = true;
   c.source.clear();
   return c;
 }
