@@ -97,9 +97,9 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   const auto left = [](PlayerMotor& m) { m.GoLeft(); };
   const auto up = [](PlayerMotor& m) { m.GoUp(); };
   const auto down = [](PlayerMotor& m) { m.GoDown(); };
-  l.PlayUntil(9, {{0.5, right}, {0.6, right}, {0.7, down}, {0.8, down}, {0.9, down}, {1.0, left},
-                  {2.5, right}, {2.6, up}, {2.7, up}, {2.8, up}, {3.1, right}, {3.4, right}, {3.7, right},
-                  {4.0, right}});
+  l.PlayUntil(10, {{0.5, right}, {0.6, right}, {0.7, down}, {0.8, down}, {0.9, down}, {1.0, left},
+                   {2.5, right}, {2.6, up}, {2.7, up}, {2.8, up}, {3.1, right}, {3.4, right}, {3.7, right},
+                   {4.0, right}});
   GameObject& player = l.Named("Player");
   GameObject& survivor = l.Named("Survivor (store)");
   GameObject& zombie = l.Named("Hall Zombie");
