@@ -41,6 +41,18 @@ void StopFollowing(GameObject& person) {
   if (auto* setter = person.GetComponent<AIDestinationSetter>()) setter->target = &person;
 }
 
+// The people sent back no longer walk with the player, so they no longer count for the doors and
+// the exit: each must be reached again, and thanks the player again. People already delivered at
+// the exit stay counted.
+void ForgetPeopleLeftBehind(PlayerMotor& motor) {
+  std::vector<const GameObject*> leftBehind;
+  for (const KeyToCollect& s : motor.personSaved)
+    if (!s.keyUsed && s.keyPerson) leftBehind.push_back(s.keyPerson.get());
+  std::erase_if(motor.personSaved, [](const KeyToCollect& s) { return !s.keyUsed; });
+  for (SaveAlert* alert : FindObjectsOfType<SaveAlert>())
+    if (std::ranges::find(leftBehind, &alert->gameObject()) != leftBehind.end()) alert->personAdd = false;
+}
+
 }  // namespace
 
 void GameManagement::Awake() { RegisterSharedInstance(gameManagement, this); }
@@ -103,6 +115,7 @@ void GameManagement::GoToCheckPoint() {
       record.keyPerson->transform.SetPosition(record.personPos);
       StopFollowing(*record.keyPerson);
     }
+  if (motor) ForgetPeopleLeftBehind(*motor);
   HideDefeat();
   if (auto* swipe = FindObjectOfType<Swipe>()) swipe->SetEnabled(true);
   if (GameUtilization* analytics = GameUtilization::gameUtilization.get())

@@ -11,11 +11,23 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
 #include "platform/nav/AIPath.h"
+#include "player/Life.h"
 #include "player/PlayerMotor.h"
 
 namespace noctel {
 
 NOCTEL_REGISTER(DoorReveal)
+
+namespace {
+
+// A player killed on the doorstep wins nothing and delivers no one.
+bool PlayerAlive() {
+  const PlayerMotor* motor = PlayerMotor::playerMotor.get();
+  const Life* life = motor ? motor->GetComponent<Life>() : nullptr;
+  return !life || !life->dead;
+}
+
+}  // namespace
 
 void DoorReveal::Start() {
   if (sprite) sprite->SetEnabled(false);
@@ -41,7 +53,7 @@ void DoorReveal::Update() { DetectPlayer(); }
 
 void DoorReveal::DetectPlayer() {
   playerOnRange = PlayerInRange(transform().position().xy(), radius, saviorLayer);
-  if (doorIsRevealed && playerOnRange && !winStatus && !stopUpdate) {
+  if (doorIsRevealed && playerOnRange && !winStatus && !stopUpdate && PlayerAlive()) {
     stopUpdate = true;
     if (needKey)
       TakeDelivery();

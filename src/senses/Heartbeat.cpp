@@ -4,6 +4,7 @@
 
 #include "platform/ProjectSettings.h"
 #include "platform/physics/Physics2D.h"
+#include "player/Life.h"
 
 namespace noctel {
 
@@ -24,7 +25,18 @@ Vec2 Heartbeat::PlayerPosition() const {
   return (player ? player->transform() : transform()).position().xy();
 }
 
+bool Heartbeat::PlayerDead() const {
+  const Life* life = player ? player->GetComponent<Life>() : nullptr;
+  return life && life->dead;
+}
+
 void Heartbeat::Update() {
+  if (PlayerDead()) {
+    // The death has stopped the beat; the dead hear no zombie. Back at rest, so that a zombie
+    // near the player's return starts the beat again.
+    if (currentHeartBeatRate != HeartBeatRate::slow) ApplyRate(HeartBeatRate::slow);
+    return;
+  }
   Vec2 from = PlayerPosition();
   ennemyOnRange.clear();
   enemyDistancePriorities.clear();
@@ -45,6 +57,11 @@ void Heartbeat::Update() {
 
 void Heartbeat::HeartBeatChange(HeartBeatRate heartBeat_i) {
   if (heartBeat_i == currentHeartBeatRate) return;
+  ApplyRate(heartBeat_i);
+  if (audiosource) audiosource->Play();
+}
+
+void Heartbeat::ApplyRate(HeartBeatRate heartBeat_i) {
   struct Look {
     const AssetRef<AudioClip>* clip;
     Color color;
@@ -60,7 +77,6 @@ void Heartbeat::HeartBeatChange(HeartBeatRate heartBeat_i) {
     m->SetFloat("_OutlineAlpha", look.outlineAlpha);
     m->SetFloat("_RoundWaveStrength", look.roundWave);
   }
-  if (audiosource) audiosource->Play();
 }
 
 }  // namespace noctel

@@ -67,6 +67,8 @@ class Heartbeat : public Component {
 
  private:
   Vec2 PlayerPosition() const;
+  bool PlayerDead() const;
+  void ApplyRate(HeartBeatRate heartBeat_i);
   Ref<SpriteRenderer> circleSprite_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Opens the credits once the level is won: watches the level's exit door and, the first time its
-// win shows, opens the panels of its own MenuNav. Once per scene load.
+// win shows with no rating dialog open, opens the panels of its own MenuNav, once per scene load.
+// The door's win panel waits while the rating dialog or the credits are open.
 #include "level/DoorReveal.h"
 #include "platform/Reflection.h"
 #include "ui/MenuNav.h"

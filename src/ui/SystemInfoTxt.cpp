@@ -1,6 +1,7 @@
 #include "ui/SystemInfoTxt.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -38,13 +39,31 @@ void SystemInfoTxt::UpdateText(const std::string& txtToDisplay_i) {
   textToDisplay = text;
   if (text) text->text = txtToDisplay_i;
   Vec2 startPos{0, 0};
+  std::erase_if(rising_, [](const Ref<GameObject>& l) { return !l; });
   if (auto* rt = line->GetComponent<RectTransform>()) {
     rt->Sync();
-    startPos = rt->anchoredPosition();
+    startPos = FreeStart(rt->anchoredPosition(), rt->sizeDelta().y);
+    rt->SetAnchoredPosition(startPos);
   }
-  std::erase_if(rising_, [](const Ref<GameObject>& l) { return !l; });
   rising_.push_back(line);
   StartCoroutine(SlowShade(startPos, line));
+}
+
+// Messages sent close together (a delivery's checkpoint and its count) would be written on one
+// spot: a new line starts under the lines that have not yet risen clear of it.
+Vec2 SystemInfoTxt::FreeStart(Vec2 start, float lineHeight) {
+  if (lineHeight <= 0) return start;
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (const Ref<GameObject>& other : rising_) {
+      auto* rt = other ? other->GetComponent<RectTransform>() : nullptr;
+      if (!rt || std::abs(rt->anchoredPosition().y - start.y) >= lineHeight) continue;
+      start.y -= lineHeight;
+      clash = true;
+      break;
+    }
+  }
+  return start;
 }
 
 Routine SystemInfoTxt::SlowShade(Vec2 startPos, Ref<GameObject> sysInfo) {

@@ -36,6 +36,7 @@ class SystemInfoTxt : public Component {
 
  private:
   Routine SlowShade(Vec2 startPos, Ref<GameObject> sysInfo);
+  Vec2 FreeStart(Vec2 start, float lineHeight);
   std::vector<Ref<GameObject>> rising_;
 };
 

@@ -1,7 +1,8 @@
 // The first level's flow after a death: the defeat panel's restart in the real game binary, and a
 // return to the checkpoint (what the shop and the rewarded video buy) in a world of the shipped
 // level. The route: down the hall's east doorway into the store room (its checkpoint area), onto
-// the store survivor, then back up into the hall, where the hall zombie takes them both.
+// the store survivor, then back up into the hall and east onto the hall zombie's round, where it
+// takes them both.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,7 +44,8 @@ std::vector<std::string> LinesUnder(const Json& dump, const Json& parent) {
 TEST(FirstLevelFlow, AfterDeathTheRestartButtonStartsTheLevelAgain) {
   auto r = PlayLevel(
       "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.6 dump DUMP0\n"
-      "1.7 swipe up\n1.8 swipe up\n8.0 dump DUMP1\n8.1 tap RestartButton\n8.5 dump DUMP2\n8.6 quit\n",
+      "1.7 swipe up\n1.8 swipe up\n2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe right\n"
+      "10.0 dump DUMP1\n10.1 tap RestartButton\n10.5 dump DUMP2\n10.6 quit\n",
       3);
   // In the store room's checkpoint area: its name rises on the status text.
   Json store = ObjectNamed(r.dumps[0], "Player");
@@ -95,8 +97,9 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   const auto left = [](PlayerMotor& m) { m.GoLeft(); };
   const auto up = [](PlayerMotor& m) { m.GoUp(); };
   const auto down = [](PlayerMotor& m) { m.GoDown(); };
-  l.PlayUntil(7, {{0.5, right}, {0.6, right}, {0.7, down}, {0.8, down}, {0.9, down}, {1.0, left},
-                  {2.5, right}, {2.6, up}, {2.7, up}, {2.8, up}});
+  l.PlayUntil(10, {{0.5, right}, {0.6, right}, {0.7, down}, {0.8, down}, {0.9, down}, {1.0, left},
+                   {2.5, right}, {2.6, up}, {2.7, up}, {2.8, up}, {3.1, right}, {3.4, right}, {3.7, right},
+                   {4.0, right}});
   GameObject& player = l.Named("Player");
   GameObject& survivor = l.Named("Survivor (store)");
   GameObject& zombie = l.Named("Hall Zombie");
@@ -121,6 +124,9 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   EXPECT_EQ(survivor.transform.position(), (Vec3{4, 2, -1}));
   EXPECT_EQ(survivor.GetComponent<AIDestinationSetter>()->target.get(), &survivor);
   EXPECT_FALSE(survivorLife.dead);
+  // Left behind, the survivor counts for no door until the player reaches it again.
+  EXPECT_TRUE(PlayerMotor::playerMotor->personSaved.empty());
+  EXPECT_FALSE(survivor.GetComponent<SaveAlert>()->personAdd);
   EXPECT_TRUE(l.t.Logged("Go to Check Point"));
   EXPECT_EQ(Analytics::ReadLog().back().name, "CheckPoint");
   EXPECT_EQ(PlayerPrefs::GetInt(KeyName(KeyPref::deathCount)), 1);

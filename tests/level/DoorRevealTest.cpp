@@ -112,8 +112,9 @@ TEST(ExitDoor, PeopleDeliveredOneByOneStopAtTheDoorAreCheckpointsAndWinTheLevelW
   EXPECT_TRUE(d.door->WinStatus());
   EXPECT_EQ(d.door->keyFound, 2);
   EXPECT_FALSE(d.Moves("Ben"));
-  EXPECT_TRUE(d.Active("WinPanel"));
   EXPECT_TRUE(d.Active("RatingDialog"));
+  EXPECT_FALSE(d.Active("CreditsPanel"));  // the rating dialog first, alone
+  EXPECT_FALSE(d.Active("WinPanel"));
   EXPECT_TRUE(d.t.Logged("Called by the button WIN to ask review"));
   ASSERT_EQ(d.LevelEnds().size(), 1u);
   EXPECT_EQ(d.LevelEnds()[0].value, "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version());
@@ -146,7 +147,8 @@ TEST(ExitDoor, ADoorWithoutPeopleWinsAtOnceAndMayUnlockItsAchievement) {
     d.Reveal();
     d.Approach();
     EXPECT_TRUE(d.door->WinStatus());
-    EXPECT_TRUE(d.Active("WinPanel"));
+    EXPECT_TRUE(d.Active("CreditsPanel"));  // the win panel waits until the credits are closed
+    EXPECT_FALSE(d.Active("WinPanel"));
     EXPECT_EQ(d.unlocked, c.unlocked);
     EXPECT_FALSE(d.Active("RatingDialog"));  // only a delivery of people asks for a rating
     EXPECT_EQ(d.LevelEnds().size(), 1u);

@@ -1,6 +1,6 @@
 // The first level played to its end in a world of the shipped level, by the motor's own steps at
-// fixed times: the store survivor, then (once the hall zombie has gone west) the study survivor;
-// a wait in the study while the zombie walks its round; then down to the cellar door, which
+// fixed times: the store survivor, then the study survivor past the west end of the hall zombie's
+// round; a wait in the study while the zombie walks its round; then down to the cellar door, which
 // opens for the two, and through the cellar to the exit door, which takes them and wins.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "core/CheckPoint.h"
 #include "level/DoorLocked.h"
 #include "level/DoorReveal.h"
+#include "meta/GoogReview.h"
 #include "platform/nav/AIPath.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/services/Analytics.h"
@@ -67,8 +68,9 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   ASSERT_EQ(motor.personSaved.size(), 2u);
   ASSERT_FALSE(l.Named("Player").GetComponent<Life>()->dead);
 
-  // Down to the cellar door once the zombie has passed west again; the first touch comes before
-  // the click's waves have found the door, so the player steps back and touches it again.
+  // Down to the cellar door while the zombie waits at the east end of its round; the first touch
+  // comes before the click's waves have found the door, so the player steps back and touches it
+  // again, then waits above the round, out of reach, while the zombie walks back west under him.
   int winFrames = 0, creditOpenings = 0;
   bool creditsWereOpen = false;
   auto watch = [&] {
@@ -77,23 +79,25 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
     creditOpenings += open && !creditsWereOpen;
     creditsWereOpen = open;
   };
-  l.PlayUntil(18.8, {{15.5, D}, {15.8, L}, {16.1, D}, {16.4, D}, {16.7, L}, {17.0, D}, {17.3, U}, {17.6, D}}, watch);
+  l.PlayUntil(18.8, {{15.5, D}, {15.8, L}, {16.1, D}, {16.4, D}, {16.7, L}, {17.0, D}, {17.3, U}, {17.6, D}, {17.9, U}}, watch);
   EXPECT_TRUE(door.doorIsRevealed);
   EXPECT_TRUE(door.doorUnlocked);
   EXPECT_EQ(door.keyFound, 2);
   EXPECT_EQ(l.Named("Cellar Door Leaf").transform.position(), (Vec3{12, 4, 0}));
   EXPECT_EQ(AstarPath::active->GridRows()[11 - 4][11], '.');
 
-  // Through the cellar to the exit: revealed by the click of the step before, it takes both.
+  // Behind the zombie's back, through the cellar to the exit: revealed by the click of the step
+  // before, it takes both.
   Analytics::ReadLog();
-  l.PlayUntil(22, {{18.9, D}, {19.2, D}, {19.5, D}, {19.8, R}, {20.1, R}}, watch);
+  l.PlayUntil(22, {{19.0, D}, {19.3, D}, {19.6, D}, {19.9, D}, {20.2, R}, {20.5, R}}, watch);
   EXPECT_TRUE(exit.doorIsRevealed);
   EXPECT_TRUE(exit.WinStatus());
   EXPECT_EQ(exit.keyFound, 2);
   for (const char* person : {"Survivor (store)", "Survivor (study)"})
     EXPECT_FALSE(l.Named(person).GetComponent<AIPath>()->canMove) << person;
-  EXPECT_TRUE(l.Active("WinPanel"));
+  // The rating dialog comes first, alone: the win panel waits for it and for the credits.
   EXPECT_TRUE(l.Active("RatingDialog"));
+  EXPECT_FALSE(l.Active("WinPanel"));
   EXPECT_TRUE(l.Logged("Called by the button WIN to ask review"));
   EXPECT_EQ(Analytics::ReadLog().back().name, "Story_LevelEnd");
   // Each delivery is a checkpoint where the player was on arriving in the door's range.
@@ -101,14 +105,20 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   EXPECT_GT(CheckPoint::checkPoint->checkPos.x, 12.5f);
   EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text, "Checkpoint reached");
 
-  // The credits opened with the win, once; closed, they stay closed.
+  // The credits open once the rating dialog is closed, once; closed, they stay closed, and the
+  // win panel shows.
   EXPECT_GT(winFrames, 30);
+  EXPECT_EQ(creditOpenings, 0);
+  FindObjectOfType<GoogReview>()->closeReview();
+  l.PlayUntil(22.5, {}, watch);
   EXPECT_EQ(creditOpenings, 1);
   EXPECT_TRUE(l.Active("CreditsPanel"));
+  EXPECT_FALSE(l.Active("WinPanel"));
   l.Named("Credits").GetComponent<MenuNav>()->ClosePanel();
   l.PlayUntil(24, {}, watch);
   EXPECT_EQ(creditOpenings, 1);
   EXPECT_FALSE(l.Active("CreditsPanel"));
+  EXPECT_TRUE(l.Active("WinPanel"));
 }
 
 // The second level's exit door in the bottom right corner takes its one survivor; the credits
@@ -125,8 +135,11 @@ TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
   l.Named("Destination").transform.SetPosition({7, 1, 0});
   l.t.Step(2);
   EXPECT_TRUE(l.Named("Exit Door").GetComponent<DoorReveal>()->WinStatus());
+  EXPECT_TRUE(l.Active("CreditsPanel"));  // no rating here: the credits first, then the win panel
+  EXPECT_FALSE(l.Active("WinPanel"));
+  l.Named("Credits").GetComponent<MenuNav>()->ClosePanel();
+  l.t.Step();
   EXPECT_TRUE(l.Active("WinPanel"));
-  EXPECT_TRUE(l.Active("CreditsPanel"));
   l.Named("ContinueButton").GetComponent<Button>()->Press();
   l.t.Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");

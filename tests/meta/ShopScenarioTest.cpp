@@ -1,7 +1,7 @@
 // The first level's beacons, shop and rewarded videos in the real game binary: a beacon bought,
 // placed, and returned to after death; a return paid in souls; a return earned by a video. The
 // routes: right along the hall, or down into the store room (its checkpoint area) and back up
-// into the hall, where the hall zombie takes the player.
+// into the hall, each east onto the hall zombie's round, where it takes the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,16 +26,18 @@ std::vector<std::string> StatusLines(const Json& dump) {
   return out;
 }
 
-// Into the store room's checkpoint area (5, 3), then back up into the hall to die.
+// Into the store room's checkpoint area (5, 3), then back up into the hall and east onto the hall
+// zombie's round to die (at about 7.6 s; the defeat panel shows 2 s later).
 constexpr const char* kToTheStoreRoomAndDeath =
-    "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.7 swipe up\n1.8 swipe up\n";
+    "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.7 swipe up\n1.8 swipe up\n"
+    "2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe right\n";
 
 TEST(FirstLevelShop, ABeaconBoughtAndPlacedIsWhereThePaidReturnAfterDeathLeads) {
   auto r = PlayLevel(
       "0.3 tap ShopButton\n0.4 tap BuyBeaconButton\n0.5 tap CloseShop\n"
       "0.6 swipe right\n0.7 swipe right\n1.3 tap PlaceBeaconButton\n1.4 dump DUMP0\n"
-      "1.5 swipe right\n1.6 swipe right\n1.7 swipe right\n9.0 dump DUMP1\n"
-      "9.1 tap CheckpointButton\n9.1 dump DUMP2\n9.3 quit\n",
+      "1.5 swipe right\n1.6 swipe right\n1.7 swipe right\n1.8 swipe right\n10.0 dump DUMP1\n"
+      "10.1 tap CheckpointButton\n10.1 dump DUMP2\n10.3 quit\n",
       3, "--lang en", {"ssss string Zqqq", "balise int 0"});
   const Json& placed = r.dumps[0];
   EXPECT_EQ(ObjectNamed(placed, "Beacon")["position"], Json::parse("[5.0, 5.0, 0.0]"));
@@ -70,7 +72,7 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
   } cases[] = {{"RWq", true, "\"q\"\n"}, {"RcJ", false, "\"RcJ\"\n"}};
   for (auto c : cases) {
     auto r = PlayLevel(std::string(kToTheStoreRoomAndDeath) +
-                           "8.0 dump DUMP0\n8.1 tap CheckpointButton\n8.3 dump DUMP1\n8.4 quit\n",
+                           "10.0 dump DUMP0\n10.1 tap CheckpointButton\n10.3 dump DUMP1\n10.4 quit\n",
                        2, "--lang en", {std::string("ssss string ") + c.stored});
     ASSERT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
     const Json& after = r.dumps[1];
@@ -88,8 +90,8 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
 
 TEST(FirstLevelShop, AReturnEarnedByAVideoComesOnlyWhenTheVideoIsWatchedToTheEnd) {
   auto r = PlayLevel(std::string(kToTheStoreRoomAndDeath) +
-                         "8.0 tap AdCheckpointButton\n8.1 ad skipped\n8.2 dump DUMP0\n"
-                         "8.3 tap AdCheckpointButton\n8.4 ad finished\n8.5 dump DUMP1\n8.6 quit\n",
+                         "10.0 tap AdCheckpointButton\n10.1 ad skipped\n10.2 dump DUMP0\n"
+                         "10.3 tap AdCheckpointButton\n10.4 ad finished\n10.5 dump DUMP1\n10.6 quit\n",
                      2, "--lang en", {"ssss string Zqq"});
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
   EXPECT_EQ(ObjectNamed(r.dumps[0], "LoosePanel")["active"], true);

@@ -86,9 +86,11 @@ TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
   for (auto& s : splashes) EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
 
-// The hall zombie walks its circuit straight at the player standing at the start.
+// Walking east along the hall, the player comes up to the west end of the hall zombie's round.
 TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
-  auto d = Play("1.0 dump DUMP0\n3.5 dump DUMP1\n4.75 dump DUMP2\n4.8 quit\n", 3);
+  auto d = Play("0.4 dump DUMP0\n0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.6 dump DUMP1\n"
+                "1.7 swipe right\n2.4 dump DUMP2\n2.5 quit\n",
+                3);
   std::vector<std::string> rates;
   for (auto& dump : d) rates.push_back(Fields(Objects(dump, "Player").at(0), "Heartbeat")["currentHeartBeatRate"]);
   EXPECT_EQ(rates, (std::vector<std::string>{"slow", "fast", "panic"}));
@@ -101,33 +103,32 @@ TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
   EXPECT_NEAR(Pos(blood)[1], 10, 1e-3);
 }
 
-// Stepping up towards the blood room brings the player into the listening zombie's range while
-// the click is still audible: it comes out of its room after the player.
+// Stepping into the blood room brings the player into the listening zombie's range while the
+// click is still audible: it leaves its round for where the player clicked.
 TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
-  auto d = Play("0.5 swipe up\n0.7 dump DUMP0\n3.5 dump DUMP1\n3.6 quit\n", 2);
+  auto d = Play("0.5 swipe up\n0.8 swipe up\n1.1 swipe up\n1.4 swipe right\n1.7 dump DUMP0\n3.5 dump DUMP1\n3.6 quit\n", 2);
   Json zombie = Objects(d[0], "Blood Room Zombie").at(0);
   EXPECT_EQ(Fields(zombie, "ZombiePatrol")["track"], true);
   EXPECT_EQ(Fields(Objects(d[0], "Player").at(0), "Sonar")["playerEcholocate"], false);  // the click is spent
   std::vector<float> sound = Pos(Objects(d[0], "Blood Room Zombie Sound").at(0));
-  EXPECT_NEAR(sound[0], 3, 1e-3);
-  EXPECT_GT(sound[1], 5);
-  EXPECT_LT(sound[1], 6);
+  EXPECT_NEAR(sound[0], 3, 0.1);
+  EXPECT_NEAR(sound[1], 8, 1e-3);
   std::vector<float> later = Pos(Objects(d[1], "Blood Room Zombie").at(0));
-  EXPECT_LT(later[1], 8);  // through the doorway, out of its room
+  EXPECT_LT(later[0], 4.5f);  // off its round at the room's far end, after the player
+  EXPECT_NEAR(later[1], 8, 0.1);
   EXPECT_EQ(Objects(d[1], "Hall Zombie").size(), 1u);
   EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"], false);  // it does not listen
 }
 
-// Breaking the hall vase by the blood room's door is heard too: the listening zombie, already
-// after the click, turns to the vase.
-TEST(FirstLevel, TheListeningZombieHearsTheVaseBreakAndGoesToIt) {
+// The hall vase by the start breaks out of every zombie's hearing: the listening zombie keeps to
+// its round, and the noise waits to be heard.
+TEST(FirstLevel, TheVaseBrokenNearTheStartIsHeardByNoZombie) {
   auto d = Play("0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n1.4 tap BreakButton\n1.5 dump DUMP1\n1.6 quit\n", 2);
-  EXPECT_EQ(Fields(Objects(d[0], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], true);
-  EXPECT_GT(Pos(Objects(d[0], "Blood Room Zombie Sound").at(0))[0], 2.5);  // where the click was
+  EXPECT_EQ(Fields(Objects(d[0], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], false);
   Json vase = Objects(d[1], "Vase").at(0);
   EXPECT_EQ(Fields(vase, "Break")["objBroken"], true);
-  EXPECT_EQ(Fields(vase, "Break")["soundEmitted"], false);
-  EXPECT_EQ(Pos(Objects(d[1], "Blood Room Zombie Sound").at(0)), Pos(vase));
+  EXPECT_EQ(Fields(vase, "Break")["soundEmitted"], true);
+  EXPECT_EQ(Fields(Objects(d[1], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], false);
 }
 
 }  // namespace

@@ -45,9 +45,12 @@ TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["dead"], false);
 }
 
-// Standing still at the start, the player is walked into by the hall zombie on its round.
+// Walking east along the hall into the hall zombie's round, the player is walked into.
 TEST(FirstLevelRescue, TheHallZombiesTouchKillsThePlayerAndTheDefeatPanelFollowsTheFade) {
-  Played r = Play("3.0 dump DUMP0\n5.6 dump DUMP1\n9.0 dump DUMP2\n9.1 quit\n", 3);
+  Played r = Play(
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.5 dump DUMP0\n1.7 swipe right\n"
+      "2.0 swipe right\n2.3 swipe right\n3.0 dump DUMP1\n5.0 dump DUMP2\n5.1 quit\n",
+      3);
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], false);
   EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[0], "DeathOverlay"), "Image")["enabled"], false);
   EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[0], "Swipe"), "Swipe")["enabled"], true);

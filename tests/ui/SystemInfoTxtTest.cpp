@@ -48,7 +48,8 @@ class Status : public ::testing::Test {
 
 TEST_F(Status, StartEmptiesItsOwnText) { EXPECT_EQ(info->GetComponent<Text>()->text, ""); }
 
-TEST_F(Status, TwoMessagesOfOneFrameRiseTogetherAndVanishTogether) {
+// Two lines of one frame are written one under the other, never on one spot.
+TEST_F(Status, TwoMessagesOfOneFrameRiseTogetherOneUnderTheOtherAndVanishTogether) {
   info->UpdateText("Checkpoint reached");
   info->UpdateText("+1 beacon");
   std::vector<GameObject*> lines = Lines();
@@ -59,9 +60,10 @@ TEST_F(Status, TwoMessagesOfOneFrameRiseTogetherAndVanishTogether) {
   EXPECT_EQ(info->newSysInfo.get(), lines[1]);
   EXPECT_EQ(lines[0]->transform.localScale, (Vec2{1, 1}));
   const float start = 0;  // the line is made at the status text's own place
+  EXPECT_FLOAT_EQ(Y(lines[0]) - Y(lines[1]), 80);  // one line's height lower
   t.StepSeconds(1);
   EXPECT_NEAR(Y(lines[0]), start + 25, 1.0f);
-  EXPECT_FLOAT_EQ(Y(lines[0]), Y(lines[1]));
+  EXPECT_FLOAT_EQ(Y(lines[0]) - Y(lines[1]), 80);
   // The lines keep rising 50 units in all and then go, both in the same frame.
   t.StepSeconds(0.95);
   ASSERT_EQ(Lines().size(), 2u);
@@ -72,6 +74,20 @@ TEST_F(Status, TwoMessagesOfOneFrameRiseTogetherAndVanishTogether) {
   }
   EXPECT_TRUE(Lines().empty());
   EXPECT_FLOAT_EQ(last, start + 50);
+}
+
+// A line sent once the last one has risen clear of the start is written at the start again.
+TEST_F(Status, ALineSentAfterTheLastHasRisenClearStartsInItsOwnPlace) {
+  info->UpdateText("Checkpoint reached");
+  t.StepSeconds(0.5);
+  info->UpdateText("Bring the survivors: 1/2");  // 12.5 above the start: still in the way
+  std::vector<GameObject*> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_LT(Y(lines[1]), Y(lines[0]) - 79);
+  t.StepSeconds(2.1);
+  info->UpdateText("+1 beacon");
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_NEAR(Y(Lines()[0]), 0, 1.0f);
 }
 
 TEST_F(Status, ALineLivesTwoSecondsAndOneFrame) {

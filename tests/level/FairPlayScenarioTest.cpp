@@ -1,0 +1,193 @@
+// The shipped levels as a new player meets them: a start and returns that do not kill, a win that
+// only the living get, shown one panel at a time, and what follows the player is what counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CheckPoint.h"
+#include "core/GameManagement.h"
+#include "core/KeyPref.h"
+#include "level/DoorReveal.h"
+#include "meta/GoogReview.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "player/Life.h"
+#include "player/PlayerMotor.h"
+#include "senses/SaveAlert.h"
+#include "support/DumpRead.h"
+#include "support/LevelRun.h"
+#include "support/TestWorld.h"
+#include "ui/MenuNav.h"
+#include "ui/SystemInfoTxt.h"
+
+namespace noctel {
+namespace {
+
+using testing_support::TestWorld;
+
+// A player who does nothing is still alive after 10 s, in every level.
+TEST(FairStart, AnIdlePlayerSurvivesTheFirstTenSecondsOfEveryLevel) {
+  for (const char* scene : {"Lvl1", "Lvl2", "Tutorial"}) {
+    testing_support::LevelRun r = testing_support::PlayScene(scene, "10.0 dump DUMP0\n10.1 quit\n", 1);
+    Json player = testing_support::ObjectNamed(r.dumps[0], "Player");
+    EXPECT_NE(testing_support::Fields(player, "Life")["dead"], true) << scene;
+    EXPECT_EQ(r.log.find("Player is dead"), std::string::npos) << scene << "\n" << r.log;
+  }
+}
+
+// The placed parchment lies in the quiet store room: the reader is heard by no zombie, and the
+// writing types out in full with the player alive.
+TEST(FairReading, TheFirstLevelsParchmentIsReadToItsEndInPeace) {
+  testing_support::LevelRun r = testing_support::PlayLevel(
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe left\n2.0 swipe left\n"
+      "2.3 swipe left\n3.0 tap ReadButton\n9.0 dump DUMP0\n9.1 quit\n",
+      1, "--lang en");
+  Json player = testing_support::ObjectNamed(r.dumps[0], "Player");
+  EXPECT_EQ(testing_support::Fields(player, "Life")["dead"], false) << r.log;
+  EXPECT_EQ(testing_support::ObjectNamed(r.dumps[0], "ParchmentPanel")["active"], true);
+  EXPECT_EQ(testing_support::Fields(testing_support::ObjectNamed(r.dumps[0], "ParchmentText"), "Text")["text"],
+            "Day three. The lights died first. Then the neighbours stopped screaming.");
+}
+
+struct Level {
+  explicit Level(const char* scene = "Lvl1") {
+    Application::SetLanguageCode("en");
+    t.world.LoadScene(scene);
+    t.Step();
+  }
+  GameObject& Named(const char* name) { return *GameObject::Find(name); }
+  bool Shown(const char* name) {
+    for (auto& go : t.world.objects())
+      if (go && go->name == name) return go->activeInHierarchy();
+    return false;
+  }
+  Life& PlayerLife() { return *Named("Player").GetComponent<Life>(); }
+  void Follow(const char* person) {
+    KeyToCollect record;
+    record.keyPerson = &Named(person);
+    PlayerMotor::playerMotor->personSaved.push_back(record);
+    Named(person).GetComponent<SaveAlert>()->personAdd = true;
+  }
+  // The exit door revealed by a wave and the player put in its range.
+  void AtTheExit(Vec3 at) {
+    Instantiate(PrefabRef{"SonarWave"}, Named("Exit Door").transform.position(), 0);
+    t.Step(2);
+    Named("Player").transform.SetPosition(at);
+    Named("Destination").transform.SetPosition({at.x, at.y, 0});
+    t.Step(2);
+  }
+  DoorReveal& Exit() { return *Named("Exit Door").GetComponent<DoorReveal>(); }
+  TestWorld t;
+};
+
+// Back at the start, at each checkpoint area, the dead player is not walked into again.
+TEST(FairStart, AReturnToEveryCheckpointOfTheFirstLevelIsSafeForTenSeconds) {
+  for (const char* area : {"", "Store Room", "Study"}) {
+    Level l;
+    if (*area)
+      for (auto& go : l.t.world.objects())  // the area itself, not the story zone of the same name
+        if (go && go->name == area && go->CompareTag("CheckPoint")) CheckPoint::checkPoint->checkPos = go->transform.position().xy();
+    l.PlayerLife().Lost();
+    l.t.StepSeconds(3);
+    GameManagement::gameManagement->GoToCheckPoint();
+    l.t.StepSeconds(10);
+    EXPECT_FALSE(l.PlayerLife().dead) << (*area ? area : "start");
+  }
+}
+
+// Sent back to the checkpoint, the people no longer follow and no longer count: the exit
+// does not open to the player alone, and a survivor reached again joins again.
+TEST(FairCount, PeopleSentBackByAReturnCountOnlyOnceReachedAgain) {
+  Level l("Lvl2");
+  l.Follow("Survivor (east room)");
+  l.PlayerLife().Lost();
+  l.t.StepSeconds(2.5);
+  GameManagement::gameManagement->GoToCheckPoint();
+  l.t.Step();
+  EXPECT_TRUE(PlayerMotor::playerMotor->personSaved.empty());
+  EXPECT_FALSE(l.Named("Survivor (east room)").GetComponent<SaveAlert>()->personAdd);
+  l.AtTheExit({7, 1, -1});
+  EXPECT_FALSE(l.Exit().WinStatus());
+  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text, "Bring the survivors: 0/1");
+}
+
+// Killed on the doorstep: no win panel over the defeat panel, and no one delivered.
+TEST(FairWin, APlayerKilledOnTheExitsDoorstepWinsNothing) {
+  Level l("Lvl2");
+  l.Follow("Survivor (east room)");
+  l.PlayerLife().Lost();
+  l.AtTheExit({7, 1, -1});
+  l.t.StepSeconds(2.5);
+  EXPECT_FALSE(l.Exit().WinStatus());
+  EXPECT_EQ(l.Exit().keyFound, 0);
+  EXPECT_FALSE(l.Shown("WinPanel"));
+  EXPECT_TRUE(l.Shown("LoosePanel"));
+}
+
+// The rating dialog, then the credits, then the win panel with its buttons: one at a time.
+TEST(FairWin, TheRatingTheCreditsAndTheWinPanelFollowOneAnother) {
+  Level l;
+  l.Follow("Survivor (store)");
+  l.Follow("Survivor (study)");
+  l.AtTheExit({13, 2, -1});
+  ASSERT_TRUE(l.Exit().WinStatus());
+  EXPECT_TRUE(l.Shown("RatingDialog"));
+  EXPECT_FALSE(l.Shown("CreditsPanel"));
+  EXPECT_FALSE(l.Shown("WinPanel"));
+  l.Named("RateClose").GetComponent<Button>()->Press();
+  l.t.Step(2);
+  EXPECT_FALSE(l.Shown("RatingDialog"));
+  EXPECT_TRUE(l.Shown("CreditsPanel"));
+  EXPECT_FALSE(l.Shown("WinPanel"));
+  l.Named("CreditsClose").GetComponent<Button>()->Press();
+  l.t.Step(2);
+  EXPECT_FALSE(l.Shown("CreditsPanel"));
+  EXPECT_TRUE(l.Shown("WinPanel"));
+  l.t.StepSeconds(1);
+  EXPECT_FALSE(l.Shown("CreditsPanel"));  // once per level
+  EXPECT_TRUE(l.Shown("WinPanel"));
+
+  // Its save shows the price, and too few souls show a notice the player can see.
+  EXPECT_EQ(l.Named("SavePriceWin").GetComponent<Text>()->text, "500 souls");
+  PlayerPrefs::SetString(KeyName(KeyPref::ssss), "Zqq");  // 100 souls
+  l.Named("SaveButton").GetComponent<Button>()->Press();
+  l.t.Step();
+  EXPECT_TRUE(l.Shown("NotEnoughSouls"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
+}
+
+// No heartbeat under the defeat panel, though a zombie stands close; it beats again on return.
+TEST(FairDeath, TheHeartbeatStopsWithTheDeathAndComesBackWithTheReturn) {
+  Level l;
+  AudioSource& beat = *l.Named("Player").GetComponent<AudioSource>();
+  l.PlayerLife().Lost();
+  for (int frame = 0; frame < 180; ++frame) {
+    l.Named("Hall Zombie").transform.SetPosition({5, 5, -1});  // within hearing, out of reach
+    l.t.Step();
+    ASSERT_FALSE(beat.isPlaying()) << frame;
+  }
+  EXPECT_TRUE(l.Shown("LoosePanel"));
+  GameManagement::gameManagement->GoToCheckPoint();
+  l.Named("Hall Zombie").transform.SetPosition({5, 5, -1});
+  l.t.Step();
+  EXPECT_TRUE(beat.isPlaying());
+}
+
+// Every heading of the credits has its names under it, in both levels.
+TEST(Credits, EveryHeadingHasNames) {
+  for (const char* scene : {"Lvl1", "Lvl2"}) {
+    Level l(scene);
+    l.Named("Credits").GetComponent<MenuNav>()->OpenPanel();
+    l.t.Step();
+    for (const char* names : {"CreditsDesignNames", "CreditsProgrammingNames", "CreditsArtNames", "CreditsSoundNames"}) {
+      GameObject* line = GameObject::Find(names);
+      ASSERT_NE(line, nullptr) << scene << " " << names;
+      EXPECT_NE(line->GetComponent<Text>()->text.find("Noctel"), std::string::npos) << scene << " " << names;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace noctel
