@@ -1,11 +1,14 @@
 #include "player/PlayerMotor.h"
 
+#include <cmath>
+
 #include "meta/Achievement.h"
 #include "meta/GameUtilization.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SharedInstance.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/render/Camera.h"
@@ -126,6 +129,13 @@ bool PlayerMotor::MovementChecker(Vec2 posToCheck) {
 void PlayerMotor::FootAngle(float angle_i) {
   footAngleZ = angle_i;
   if (stepFootInst) stepFootInst->transform.SetRotation(angle_i);
+  // The feet point where the player faces (0 is up the screen, counter-clockwise): what lies
+  // ahead is heard in front.
+  World* w = gameObject().world();
+  if (AudioSystem* sound = w ? w->GetSystem<AudioSystem>() : nullptr) {
+    float a = angle_i * 3.14159265f / 180.f;
+    sound->SetListenerFacing({-std::sin(a), std::cos(a)});
+  }
 }
 
 void PlayerMotor::StepSound() {

@@ -1,7 +1,9 @@
 #pragma once
-// What plays the sound: one small interface with two backends, SDL_mixer for a played game and
-// a recording mixer for headless runs and tests. Voices are numbered from 1; 0 is "nothing
-// started". Volumes here are final gains (0..1), pans run from -1 (left) to 1 (right).
+// What plays the sound: one small interface with two backends, OpenAL for a played game (and for
+// tests that listen, through its loopback device) and a recording mixer for headless runs and
+// tests. Voices are numbered from 1; 0 is "nothing started". Volumes here are final gains (0..1),
+// pans run from -1 (left) to 1 (right). A mixer that places sounds around the listener itself
+// gets a spatial voice's gain without the distance law, and its position instead of a pan.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Math.h"
 
 namespace noctel {
 
@@ -21,6 +25,10 @@ struct PlayRequest {
   float volume = 1;
   float pan = 0;
   std::string source;  // name of the source's scene object
+  // Where a placing mixer puts the voice; ignored by the others.
+  bool spatial = false;
+  Vec2 position;
+  float minDistance = 1, maxDistance = 12;
 };
 
 class AudioMixer {
@@ -33,6 +41,14 @@ class AudioMixer {
   virtual void SetVolume(int voice, float volume) = 0;
   virtual void SetPan(int voice, float pan) = 0;
   virtual void Pause(bool paused) = 0;
+
+  // Placing mixers only: the voice's world position, and the listener's place and facing (a unit
+  // vector; what lies that way is heard in front).
+  virtual bool placesSounds() const { return false; }
+  virtual void SetPosition(int /*voice*/, Vec2 /*position*/) {}
+  virtual void SetListener(Vec2 /*position*/, Vec2 /*facing*/) {}
+  // Binaural rendering for earphones; a mixer without it ignores the wish.
+  virtual void SetHrtf(bool /*on*/) {}
 };
 
 enum class MixerOp { Play, OneShot, Stop, End, Volume, Pan, Pause, Resume };
@@ -84,7 +100,26 @@ class HeadlessMixer final : public AudioMixer {
   int next_ = 0;
 };
 
-// The SDL_mixer backend, or nothing when no audio device opens.
-std::unique_ptr<AudioMixer> OpenSdlMixer();
+// The OpenAL backend on the sound device. The device opens on a thread of its own, so no frame
+// waits for it; sounds asked for meanwhile start when it is ready, where they would be by then.
+// Without a device the game plays silently and the log says so once.
+// `device` names one of OpenAL's devices; empty is the default one.
+std::unique_ptr<AudioMixer> OpenDeviceMixer(bool hrtf, const std::string& device = "");
+
+// The OpenAL backend on its loopback device: nothing is heard, and Render mixes the next frames
+// into a buffer, so tests can measure what the player would hear.
+class LoopbackMixer : public AudioMixer {
+ public:
+  // Stereo float frames, left then right.
+  virtual std::vector<float> Render(int frames) = 0;
+  virtual int rate() const = 0;
+  virtual bool hrtfActive() const = 0;
+  // Sources the backend has made, those sounding now, and voices started and not yet over.
+  virtual int sourceCount() const = 0;
+  virtual int playingSources() const = 0;
+  virtual int liveVoices() const = 0;
+};
+// Nothing when OpenAL has no loopback device.
+std::unique_ptr<LoopbackMixer> OpenLoopbackMixer(int rate, bool hrtf);
 
 }  // namespace noctel

@@ -42,9 +42,16 @@ void AudioSource::OnDestroy() {
   registeredWith_ = nullptr;
 }
 
-float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listener, float& pan) const {
-  float gain = volume_ * v.volumeScale;
+float AudioSource::BaseGain(const Voice& v) const {
+  return volume_ * v.volumeScale * (registeredWith_ ? registeredWith_->Volume(music) : 1.f);
+}
+
+float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing, float& pan,
+                              bool& placed) const {
+  float gain = BaseGain(v);
   pan = 0;
+  placed = spatial && listener && placing;
+  if (placed) return gain;  // the mixer applies the distance law itself
   if (spatial && listener) {
     SpatialMix m = Spatialize(transform().position().xy(), *listener, minDistance, maxDistance);
     gain *= m.gain;
@@ -64,11 +71,27 @@ AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> c, bool l
   AudioSystem* sys = system();
   if (!sys) return v;
   float pan = 0;
-  float gain = GainAndPan(v, sys->ListenerPosition(), pan);
-  PlayRequest q{v.clip, looping, oneShot, gain, pan, gameObject().name};
-  v.id = sys->mixer().Play(q);
+  bool placed = false;
+  AudioMixer& mixer = sys->mixer();
+  float gain = GainAndPan(v, sys->ListenerPosition(), mixer.placesSounds(), pan, placed);
+  PlayRequest q;
+  q.clip = v.clip;
+  q.loop = looping;
+  q.oneShot = oneShot;
+  q.volume = gain;
+  q.pan = pan;
+  q.source = gameObject().name;
+  if (placed) {
+    q.spatial = true;
+    q.position = transform().position().xy();
+    q.minDistance = minDistance;
+    q.maxDistance = maxDistance;
+  }
+  v.id = mixer.Play(q);
   v.sentGain = gain;
   v.sentPan = pan;
+  v.placed = placed;
+  v.sentPosition = q.position;
   return v;
 }
 
@@ -134,9 +157,15 @@ void AudioSource::Advance(double dt, uint64_t frame, AudioMixer& mixer) {
 }
 
 void AudioSource::Mix(const std::optional<Vec2>& listener, AudioMixer& mixer) {
+  Vec2 position = transform().position().xy();
   auto send = [&](Voice& v) {
     float pan = 0;
-    float gain = GainAndPan(v, listener, pan);
+    bool placed = false;
+    float gain = v.placed ? BaseGain(v) : GainAndPan(v, listener, false, pan, placed);
+    if (v.placed && (v.sentPosition.x != position.x || v.sentPosition.y != position.y)) {
+      mixer.SetPosition(v.id, position);
+      v.sentPosition = position;
+    }
     if (std::fabs(gain - v.sentGain) > kResend) {
       mixer.SetVolume(v.id, gain);
       v.sentGain = gain;

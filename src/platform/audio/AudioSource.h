@@ -22,7 +22,8 @@ class AudioSource : public Component {
   AssetRef<AudioClip> clip;  // what Play plays; a change takes effect at the next Play
   bool loop = false;         // read at Play
   bool playOnAwake = true;   // play `clip` whenever the source becomes active and enabled
-  bool spatial = true;       // panned and attenuated by its place relative to the main camera
+  bool spatial = true;       // placed by its position relative to the listener on the main camera
+  bool music = false;        // on the music volume rather than the effects volume
   float minDistance = 1;     // world units: full volume up to here
   float maxDistance = 12;    // world units: silent from here on
 
@@ -32,6 +33,7 @@ class AudioSource : public Component {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("spatial", &AudioSource::spatial)
+        .Field("music", &AudioSource::music)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
         .Op("Play", &AudioSource::Play)
@@ -71,13 +73,17 @@ class AudioSource : public Component {
     bool loop = false;
     float volumeScale = 1;
     float sentGain = -1, sentPan = 0;
+    bool placed = false;  // a placing mixer was given its position
+    Vec2 sentPosition;
   };
   Voice Start(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot, float volumeScale);
   void Advance(double dt, uint64_t frame, AudioMixer& mixer);
   void Mix(const std::optional<Vec2>& listener, AudioMixer& mixer);
   void StopAll();
   bool CanPlay() const;  // an inactive or disabled source stays silent
-  float GainAndPan(const Voice& v, const std::optional<Vec2>& listener, float& pan) const;
+  float BaseGain(const Voice& v) const;  // volumes without the distance law
+  // The gain to send; `pan` for a panning mixer, `placed` when a placing mixer puts it in space.
+  float GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing, float& pan, bool& placed) const;
   AudioSystem* system() const;
 
   float volume_ = 1;

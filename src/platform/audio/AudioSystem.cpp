@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
 
 namespace noctel {
 
@@ -37,8 +38,21 @@ SpatialMix Spatialize(Vec2 source, Vec2 listener, float minDistance, float maxDi
 void AudioSystem::UseHeadless(bool headless) { g_headless = headless; }
 bool AudioSystem::headlessRequested() { return g_headless; }
 
+AudioSystem::Settings AudioSystem::StoredSettings() {
+  Settings s;
+  if (!PlayerPrefs::IsOpen()) return s;
+  auto percent = [](const char* key) { return std::clamp(PlayerPrefs::GetInt(key, 100), 0, 100); };
+  s.hrtf = PlayerPrefs::GetInt(kHrtfKey, 1) != 0;
+  s.master = percent(kMasterVolumeKey);
+  s.effects = percent(kEffectsVolumeKey);
+  s.music = percent(kMusicVolumeKey);
+  return s;
+}
+
 AudioSystem::AudioSystem(World& world) : world_(world) {
-  if (!g_headless) mixer_ = OpenSdlMixer();
+  settings_ = StoredSettings();
+  ApplySettings();
+  if (!g_headless) mixer_ = OpenDeviceMixer(settings_.hrtf);
   if (!mixer_) {
     auto rec = std::make_unique<HeadlessMixer>([w = &world_] { return w->frameCount(); });
     recorder_ = rec.get();
@@ -47,6 +61,25 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
 }
 
 AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::UseMixer(std::unique_ptr<AudioMixer> mixer) {
+  if (!mixer) return;
+  mixer_ = std::move(mixer);
+  recorder_ = dynamic_cast<HeadlessMixer*>(mixer_.get());
+  mixer_->SetHrtf(settings_.hrtf);
+  if (paused_) mixer_->Pause(true);
+}
+
+void AudioSystem::ApplySettings() {
+  settings_ = StoredSettings();
+  effectsGain_ = static_cast<float>(settings_.master * settings_.effects) / 10000.f;
+  musicGain_ = static_cast<float>(settings_.master * settings_.music) / 10000.f;
+  if (mixer_) mixer_->SetHrtf(settings_.hrtf);
+}
+
+void AudioSystem::SetListenerFacing(Vec2 facing) {
+  if (facing.magnitude() > 1e-6f) facing_ = facing / facing.magnitude();
+}
 
 void AudioSystem::Register(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
@@ -85,6 +118,11 @@ void AudioSystem::OnRender() {
   std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
   std::optional<Vec2> listener;
   bool looked = false;
+  if (mixer_->placesSounds()) {
+    listener = ListenerPosition();
+    looked = true;
+    mixer_->SetListener(listener.value_or(Vec2{}), facing_);
+  }
   for (auto& s : sources_) {
     AudioSource* src = s.get();
     if (!src || (!src->main_ && src->oneShots_.empty())) continue;

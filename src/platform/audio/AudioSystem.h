@@ -1,7 +1,8 @@
 #pragma once
 // The world's sound: picks the mixer, keeps every source's clock on frame time, and each frame
-// pans and attenuates every playing source by its place relative to the main camera (the scene
-// object tagged "MainCamera"), so that the dark can be played by ear.
+// places every playing source relative to the listener on the main camera (the scene object
+// tagged "MainCamera", which follows the player), turned with the player's facing, so that the
+// dark can be played by ear. It also applies the stored sound settings.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,14 +29,28 @@ SpatialMix Spatialize(Vec2 source, Vec2 listener, float minDistance, float maxDi
 class AudioSystem final : public WorldSystem {
  public:
   // For worlds made after the call: true (the default) records instead of playing; false plays
-  // through SDL_mixer, falling back to recording without a word when no audio device opens.
+  // through OpenAL on the sound device (silently, with a line in the log, when none opens).
   static void UseHeadless(bool headless);
   static bool headlessRequested();
+
+  // The stored sound settings: HRTF 1 or 0 (absent: on), volumes in percent (absent: 100).
+  static constexpr const char* kHrtfKey = "hrtf";
+  static constexpr const char* kMasterVolumeKey = "masterVolume";
+  static constexpr const char* kEffectsVolumeKey = "effectsVolume";
+  static constexpr const char* kMusicVolumeKey = "musicVolume";
+  struct Settings {
+    bool hrtf = true;
+    int master = 100, effects = 100, music = 100;
+  };
+  static Settings StoredSettings();
 
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
 
   AudioMixer& mixer() { return *mixer_; }
+  // Puts another mixer in place of the current one (tests listening through the loopback device);
+  // sources already playing keep their old voices' clocks but fall silent.
+  void UseMixer(std::unique_ptr<AudioMixer> mixer);
   bool isHeadless() const { return mixer_->headless(); }
   // The recording mixer, or null when the sound is real.
   HeadlessMixer* recorder() { return recorder_; }
@@ -43,6 +58,16 @@ class AudioSystem final : public WorldSystem {
 
   // The main camera's position, or nothing when no active object is tagged "MainCamera".
   std::optional<Vec2> ListenerPosition();
+
+  // Reads the stored settings again; volumes follow within the frame.
+  void ApplySettings();
+  const Settings& settings() const { return settings_; }
+  // Master × effects or master × music, 0..1.
+  float Volume(bool music) const { return music ? musicGain_ : effectsGain_; }
+
+  // The way the player faces (a world direction; default up the screen): it turns the sound field.
+  void SetListenerFacing(Vec2 facing);
+  Vec2 listenerFacing() const { return facing_; }
 
   void OnInput() override;   // clocks advance at the start of each frame
   void OnRender() override;  // gains and pans follow this frame's positions and volumes
@@ -58,6 +83,9 @@ class AudioSystem final : public WorldSystem {
   std::vector<Ref<AudioSource>> sources_;
   Ref<GameObject> camera_;
   bool paused_ = false;
+  Settings settings_;
+  float effectsGain_ = 1, musicGain_ = 1;
+  Vec2 facing_{0, 1};
 };
 
 }  // namespace noctel
