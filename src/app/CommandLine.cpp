@@ -74,6 +74,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
           o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
         return error = "--size takes WxH, for example 540x960", std::nullopt;
+      o.sizeGiven = true;
     } else if (a == "--log") {
       if (!value(o.log)) return std::nullopt;
     } else if (a == "--screenshot") {

@@ -20,6 +20,7 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   std::string now;              // "YYYY-MM-DD HH:MM:SS"
   int width = 540, height = 960;
+  bool sizeGiven = false;       // --size: exactly this window, neither fitted nor remembered
   std::string log;
   std::string screenshot;
 };

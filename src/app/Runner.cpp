@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowSize.h"
 
 namespace noctel {
 
@@ -199,9 +200,21 @@ namespace {
 // The longest frame time a frame is given: after a stall the game steps on instead of leaping.
 constexpr double kMaxFrameTime = 0.1;
 
+std::filesystem::path ProfileDir(const RunOptions& o) {
+  return o.profile.empty() ? PlayerPrefs::DefaultProfileDir() : std::filesystem::path(o.profile);
+}
+
 int RunWindowed(const RunOptions& o, Window& window) {
   ParsedScript script;
   if (int code = Prepare(o, script)) return code;
+  // A player has no terminal to read: the log goes to the profile folder, unless asked for.
+  if (o.log.empty()) {
+    const auto logFile = ProfileDir(o) / "noctel.log";
+    if (Debug::OpenFile(logFile)) {
+      Debug::SetStdout(false);
+      std::cerr << "noctel: the game's log is in " << logFile.string() << "\n";
+    }
+  }
   AudioSystem::UseHeadless(false);  // real sound, or the recording mixer when no device opens
   int code = 0;
   {
@@ -250,8 +263,11 @@ int RunWindowed(const RunOptions& o, Window& window) {
       if (render) render->SetOutput(nullptr);
     }
   }
+  if (window.resizedByPlayer() && !RememberWindowSize(ProfileDir(o), window.size()))
+    std::cerr << "noctel: cannot keep the window's size in " << RememberedWindowSizeFile(ProfileDir(o)).string() << "\n";
   PlayerPrefs::Close();
   Debug::CloseFile();
+  Debug::SetStdout(true);
   return code;
 }
 
@@ -260,7 +276,12 @@ int RunWindowed(const RunOptions& o, Window& window) {
 int RunGame(const RunOptions& o) {
   if (o.headless) return RunHeadless(o);
   std::string why;
-  auto window = Window::Open(o.width, o.height, "Noctel", why);
+  // Without --size: the size the player chose last time, else the upright default, either one
+  // made to fit the display.
+  WindowSize wanted{o.width, o.height};
+  if (!o.sizeGiven)
+    if (auto kept = RememberedWindowSize(ProfileDir(o))) wanted = *kept;
+  auto window = Window::Open(wanted.width, wanted.height, "Noctel", why, !o.sizeGiven);
   if (!window) {
     std::cerr << "noctel: no display to open a window on (" << why << "); running headless\n";
     RunOptions h = o;

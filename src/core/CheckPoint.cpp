@@ -48,11 +48,19 @@ SystemInfoTxt* CheckPoint::StatusText() {
   return systemInfoTxt_.get();
 }
 
+std::string CheckPoint::AreaNameKey(const std::string& areaName) {
+  std::string key = "Checkpoint";
+  for (char c : areaName)
+    if (c != ' ') key += c;
+  return key + "_id";
+}
+
 void CheckPoint::OnTriggerEnter2D(Collider2D& other) {
   GameObject& area = other.gameObject();
   if (!area.CompareTag(kAreaTag)) return;
   checkPos = area.transform.position().xy();
-  if (SystemInfoTxt* status = StatusText()) status->UpdateText(area.name);
+  if (SystemInfoTxt* status = StatusText())
+    status->UpdateText(TextLocaliserUI::Localised(AreaNameKey(area.name), area.name));
   Debug::Log("CheckPoint");
 }
 

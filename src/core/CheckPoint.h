@@ -3,6 +3,7 @@
 // rescue stood then. It sits on the player: the start is the first checkpoint; checkpoint areas
 // (tag "CheckPoint") move only the player's point; a beacon or a delivery at the exit door
 // (SetCheckPoint) moves it to the player and records every person too. Kept in memory only.
+#include <string>
 #include <vector>
 
 #include "core/KeyToCollect.h"
@@ -19,6 +20,9 @@ class CheckPoint : public Component {
 
   static constexpr const char* kAreaTag = "CheckPoint";
   static constexpr const char* kMessageKey = "Checkpoint_id";
+  // The key of an area's name in the table: "Store Room" is "CheckpointStoreRoom_id". A name
+  // without a row is shown as written.
+  static std::string AreaNameKey(const std::string& areaName);
 
   Vec2 checkPos;                            // where a return puts the player
   std::vector<Ref<SaveAlert>> allPersonToSave;  // every person of the level, found at start

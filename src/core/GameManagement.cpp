@@ -17,6 +17,7 @@
 #include "player/Swipe.h"
 #include "senses/SaveAlert.h"
 #include "ui/SystemInfoTxt.h"
+#include "ui/TextLocaliserUI.h"
 
 namespace noctel {
 
@@ -143,7 +144,7 @@ void GameManagement::SaveAndLoadScene() {
   const uint64_t loads = world ? world->sceneLoadCount() : 0;
   SceneManager::LoadScene(next);
   if (world && world->sceneLoadCount() != loads) return;  // loaded at once: this level is gone
-  if (auto* status = FindObjectOfType<SystemInfoTxt>()) status->UpdateText(kSavedText);
+  if (auto* status = FindObjectOfType<SystemInfoTxt>()) status->UpdateText(TextLocaliserUI::Localised(kSavedKey, kSavedText));
 }
 
 void GameManagement::LoadScene() {

@@ -18,6 +18,7 @@ class GameManagement : public Component {
   static Ref<GameManagement> gameManagement;  // the level's shared instance
 
   static constexpr const char* kSavedText = "Checkpoint";
+  static constexpr const char* kSavedKey = "CheckpointSaved_id";  // its row in the table
 
   std::string sceneToLoad;  // editor: the scene that follows this level
 

@@ -135,11 +135,11 @@ void AchievementListener::ShowRow() {
   if (!rewarded && unlocked) {
     if (buttonGet) buttonGet->interactable = true;
     const Color green{0, 255, 0, 1};
-    SetButtonText("UNLOCKED!", &green);
+    SetButtonText(Translated(kUnlockedKey), &green);
   }
   if (rewarded) {
     if (buttonGet) buttonGet->interactable = false;
-    SetButtonText("FINISHED", nullptr);
+    SetButtonText(Translated(kFinishedKey), nullptr);
   }
 }
 
@@ -150,7 +150,7 @@ void AchievementListener::GetReward() {
   if (!StoredUnlocked(q)) return;
   PlayerPrefSave::SaveIntPref(rewardName, 1);
   Debug::Log("Giving the player a reward");
-  SetButtonText("FINISHED", nullptr);
+  SetButtonText(Translated(kFinishedKey), nullptr);
 }
 
 void AchievementListener::QuestIncrement(QuestName questName_i, int stepToIncrement) {

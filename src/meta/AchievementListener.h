@@ -28,6 +28,9 @@ namespace noctel {
 class AchievementListener : public Component {
   NOCTEL_COMPONENT(AchievementListener)
  public:
+  // The reward button's words once unlocked and once the reward is taken (rows of the table).
+  static constexpr const char* kUnlockedKey = "AchievementRowUnlocked_id";
+  static constexpr const char* kFinishedKey = "AchievementRowFinished_id";
   AchievementListenerId achievementListenerId;  // editor: the row's achievement
   Ref<Image> progressImg;                       // editor: filled as the steps grow, full once unlocked
   Ref<RectTransform> achievementPanel;          // editor: the pop-up, moved by its anchored position

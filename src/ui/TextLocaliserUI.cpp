@@ -56,6 +56,18 @@ void TextLocaliserUI::Start() {
   textLabel->text = shown;
 }
 
+std::string TextLocaliserUI::Localised(const std::string& key_i, const std::string& otherwise) {
+  ChooseLanguage(false);
+  std::optional<std::string> text = LocalizationSystem::GetLocalisedValue(key_i);
+  if (Missing(text)) {
+    const auto chosen = LocalizationSystem::language;
+    LocalizationSystem::language = LocalizationSystem::Language::English;
+    text = LocalizationSystem::GetLocalisedValue(key_i);
+    LocalizationSystem::language = chosen;
+  }
+  return Missing(text) ? otherwise : *text;
+}
+
 std::optional<std::string> TextLocaliserUI::TranslateDynamically(const std::string& key_i) {
   ChooseLanguage(true);
   std::optional<std::string> text = LocalizationSystem::GetLocalisedValue(key_i);

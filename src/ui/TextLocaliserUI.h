@@ -27,6 +27,9 @@ class TextLocaliserUI : public Component {
   // Sets the process-wide language from the device's one; any other device language leaves it.
   // With logLanguage, French, Spanish and English devices announce themselves.
   static void ChooseLanguage(bool logLanguage);
+  // A text the game writes itself, in the device's language: English when that language has
+  // none, `otherwise` when English has none either. Logs nothing and leaves the language as chosen.
+  static std::string Localised(const std::string& key_i, const std::string& otherwise);
 
   static void Reflect(TypeBuilder<TextLocaliserUI>& t) {
     t.Field("textLabel", &TextLocaliserUI::textLabel)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/FlowKit.h"
+#include "platform/Application.h"
+#include "ui/LocalizationSystem.h"
 #include "ui/TextLocaliserUI.h"
 
 namespace noctel {
@@ -30,6 +32,7 @@ TEST(CheckPoint, ACheckpointAreaMovesOnlyThePlayersPointAndShowsItsName) {
   FlowLevel l;
   l.Rescue();
   ASSERT_EQ(l.personTarget().get(), &l.player());
+  LocalizationSystem::GetLocalisedValue("");  // the table is read (and logs so) before the capture
   Debug::StartCapture();
   l.Put(l.player(), {8.2f, 0.1f});
   CheckPoint& cp = l.checkPoint();
@@ -39,6 +42,19 @@ TEST(CheckPoint, ACheckpointAreaMovesOnlyThePlayersPointAndShowsItsName) {
   // The follower is not recorded by an area.
   EXPECT_EQ(cp.personToSave[0].personPos, (Vec3{4, 3, -1}));
   EXPECT_EQ(cp.personToSave[0].playerTarget.get(), nullptr);
+}
+
+TEST(CheckPoint, AnAreaNamedInTheTableShowsItsNameInThePlayersLanguage) {
+  EXPECT_EQ(CheckPoint::AreaNameKey("Store Room"), "CheckpointStoreRoom_id");
+  FlowLevel l;
+  Application::SetLanguageCode("fr");
+  GameObject* area = nullptr;
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("CheckPoint")) area = o;
+  ASSERT_TRUE(area);
+  area->name = "Store Room";
+  l.Put(l.player(), {8.2f, 0.1f});
+  EXPECT_EQ(l.StatusLines(), (std::vector<std::string>{"Réserve"}));
+  LocalizationSystem::language = LocalizationSystem::Language::English;  // process-wide
 }
 
 TEST(CheckPoint, AreasOfAnotherTagAndASecondEntryChangeNothingMore) {

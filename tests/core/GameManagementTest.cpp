@@ -5,6 +5,7 @@
 #include "core/FlowKit.h"
 #include "core/KeyPref.h"
 #include "platform/Application.h"
+#include "ui/LocalizationSystem.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/Analytics.h"
 
@@ -160,6 +161,7 @@ TEST(GameManagement, ARestartReloadsTheLevelAndForgetsTheCheckpoint) {
 TEST(GameManagement, ASaveStoresTheFollowingLevelAndLoadsIt) {
   FlowLevel l;
   PlayerPrefs::SetString(KeyName(KeyPref::level), "FlowLevel");
+  LocalizationSystem::GetLocalisedValue("");  // the table is read (and logs so) before the capture
   Debug::StartCapture();
   l.t.world.deferLoads = true;
   l.flow().SaveAndLoadScene();

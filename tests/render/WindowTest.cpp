@@ -1,7 +1,9 @@
 // The real window under a virtual X display: the game itself opens it, renders frames of a
 // small scene and takes the screenshot with its own --screenshot; the pictures must show the
-// sprite and the text where the camera and the canvas put them, at two window sizes. Without a
-// display the game falls back to the headless run.
+// sprite and the text where the camera and the canvas put them, at two window sizes. A display
+// too small for the upright window gets one that fits, the size kept in the profile comes back,
+// and the window's log goes to the profile. Without a display the game falls back to the
+// headless run, and tools/play.sh says how to get a window while its demo keeps to its own profile.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -84,7 +86,7 @@ Finished RunProgram(const std::vector<std::string>& args, const std::vector<std:
 // A virtual X server of our own on a display number it picks itself.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen = "1280x1024x24") {
     const char* xvfb = "/usr/bin/Xvfb";
     if (access(xvfb, X_OK) != 0) {
       why_ = "Xvfb is not installed (tools/install-deps.sh installs it)";
@@ -96,7 +98,7 @@ class VirtualDisplay {
       return;
     }
     std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -143,7 +145,8 @@ class VirtualDisplay {
 };
 
 // A project of one scene: a dark blue background, a red square one unit wide at (1, -2) and a
-// white title near the top of the screen. The camera's half height is 4.8 units.
+// white title near the top of the screen, which logs its text as it is localised. The camera's
+// half height is 4.8 units.
 void WriteProject(const std::filesystem::path& assets) {
   WriteFile(assets / "project.json", R"({"scenes": [{"name": "WindowCheck", "file": "scenes/WindowCheck.json"}],
     "tags": ["MainCamera"], "layers": ["Default"]})");
@@ -156,8 +159,11 @@ void WriteProject(const std::filesystem::path& assets) {
     {"name": "Title", "parent": "ui", "components": [
       {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                                            "anchoredPosition": [0, -40], "sizeDelta": [900, 200]}},
-      {"type": "Text", "fields": {"text": "WINDOW", "fontSize": 120, "alignment": "MiddleCenter"}}]}
+      {"type": "Text", "fields": {"text": "WINDOW", "fontSize": 120, "alignment": "MiddleCenter"}},
+      {"type": "TextLocaliserUI", "fields": {"key": "Title_id"}}]}
   ]})");
+  WriteFile(assets / "text/localisation.csv",
+            "\"key\",\"en\",\"fr\",\"es\",\"ru\",\"ko\"\n\"Title_id\",\"WINDOW\",\"WINDOW\",\"WINDOW\",\"WINDOW\",\"WINDOW\"\n");
   std::filesystem::create_directory_symlink(Application::assetsDir() / "sprites", assets / "sprites");
 }
 
@@ -175,6 +181,7 @@ class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override { WriteProject(dir.path() / "assets"); }
 
+  // An empty size leaves the window's size to the game.
   Finished Game(const std::string& size, const char* display, const std::string& shot) {
     auto assets = (dir.path() / "assets").string();
     std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
@@ -201,10 +208,12 @@ class WindowRun : public ::testing::Test {
     env.push_back({"ASAN_OPTIONS", asan.c_str()});
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
-    return RunProgram({NOCTEL_BINARY, "--size", size, "--frames", "10", "--profile", (dir.path() / "profile").string(),
-                       "--screenshot", shot},
-                      env, dir.path());
+    std::vector<std::string> args = {NOCTEL_BINARY, "--frames", "10", "--profile", profile().string(), "--screenshot", shot};
+    if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
+    return RunProgram(args, env, dir.path());
   }
+
+  std::filesystem::path profile() const { return dir.path() / "profile"; }
 
   TempFolder dir;
 };
@@ -245,6 +254,69 @@ TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
     EXPECT_GT(Lit(*shot, bx0, by0, bx1, by1), static_cast<int>(2000 * s * s));
     EXPECT_EQ(Lit(*shot, 0, by1 + 2, c.w, by1 + 60), 0);  // nothing lit under it
   }
+}
+
+TEST_F(WindowRun, FitsASmallDisplayUprightAndOpensAtTheKeptSize) {
+  VirtualDisplay x("1366x768x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  struct Case {
+    const char* kept;  // the size in the profile, if any
+    std::string size;  // --size, if any
+    int w, h;
+  };
+  for (const Case& c : {Case{nullptr, "", 432, 768},        // 540 x 960 does not fit: the largest 9:16 that does
+                        Case{"600x700", "", 600, 700},      // the player's size, which fits
+                        Case{"1080x1920", "", 432, 768},    // a size kept on a larger display
+                        Case{"600x700", "500x500", 500, 500}}) {  // --size is taken as given
+    SCOPED_TRACE(std::string(c.kept ? c.kept : "nothing kept") + " " + c.size);
+    std::filesystem::remove_all(profile());
+    if (c.kept) WriteFile(profile() / "window-size.txt", std::string(c.kept) + "\n");
+    auto shotPath = (dir.path() / "small.png").string();
+    Finished f = Game(c.size, x.display().c_str(), shotPath);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    EXPECT_NE(f.err.find("noctel: window " + size), std::string::npos) << f.err;
+    auto shot = Sprite::LoadFromFile(shotPath);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), c.w);
+    EXPECT_EQ(shot->height(), c.h);
+    // Nobody resized the window: the kept size stays as it was, and none is made up.
+    EXPECT_EQ(std::filesystem::exists(profile() / "window-size.txt"), c.kept != nullptr);
+  }
+}
+
+TEST_F(WindowRun, TheWindowsLogGoesToTheProfileAndAHeadlessRunsToStandardOutput) {
+  VirtualDisplay x;
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  Finished f = Game("540x960", x.display().c_str(), (dir.path() / "w.png").string());
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_EQ(f.out.find("WINDOW"), std::string::npos) << f.out;
+  EXPECT_NE(ReadFile(profile() / "noctel.log").find("WINDOW\n"), std::string::npos);
+  EXPECT_NE(f.err.find("noctel: the game's log is in " + (profile() / "noctel.log").string()), std::string::npos) << f.err;
+
+  Finished h = Game("540x960", nullptr, (dir.path() / "h.png").string());  // no display: headless
+  ASSERT_EQ(h.exitCode, 0) << h.err;
+  EXPECT_NE(h.out.find("WINDOW\n"), std::string::npos) << h.out;
+}
+
+TEST_F(WindowRun, PlayWithoutADisplaySaysHowToSeeTheGameAndKeepsThePlayersProfile) {
+  auto home = dir.path() / "home";
+  std::filesystem::create_directories(home);
+  auto homeText = home.string(), data = (home / "data").string(), tmp = dir.path().string();
+  Finished f = RunProgram({std::string(NOCTEL_ASSETS_DIR) + "/../tools/play.sh"},
+                          {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"NOCTEL_BIN", NOCTEL_BINARY},
+                           {"HOME", homeText.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"TMPDIR", tmp.c_str()},
+                           {"NOCTEL_ASSETS", nullptr}, {"SDL_AUDIODRIVER", "dummy"}},
+                          dir.path(), 300);
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_NE(f.err.find("xvfb-run"), std::string::npos) << f.err;
+  EXPECT_NE(f.err.find("--screenshot"), std::string::npos) << f.err;
+  EXPECT_FALSE(f.out.empty());  // the demo played
+  EXPECT_FALSE(std::filesystem::exists(home / "data" / "noctel")) << "the demo wrote into the player's profile";
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().rfind("noctel-demo.", 0), 0u) << "the demo's profile is left behind";
 }
 
 TEST_F(WindowRun, WithoutADisplayTheGameRunsHeadless) {

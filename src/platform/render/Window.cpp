@@ -34,7 +34,8 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, std::string& error) {
+std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, std::string& error,
+                                     bool fitToDisplay) {
   // A finger is a touch and the mouse is touch 0: neither should pose as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -60,6 +61,12 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     SDL_Quit();
     return nullptr;
   }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    WindowSize fit = FitToDisplay({width, height}, {usable.w, usable.h});
+    width = fit.width;
+    height = fit.height;
+  }
   std::unique_ptr<Window> w(new Window());
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -67,6 +74,18 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     error = SDL_GetError();
     return nullptr;  // the destructor shuts the video down again
   }
+  // The frame a window manager adds takes room too: the whole window must stay on the display.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (fitToDisplay && usable.h > 0 && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0 &&
+      top + bottom > 0) {
+    WindowSize inner{usable.w - left - right, usable.h - top - bottom};
+    WindowSize fit = FitToDisplay({width, height}, inner);
+    if (fit.width != width || fit.height != height) {
+      SDL_SetWindowSize(w->window_, fit.width, fit.height);
+      SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  w->opened_ = w->size();
   SDL_Renderer* r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
@@ -91,6 +110,12 @@ Window::~Window() {
 }
 
 RenderOutput* Window::output() { return canvas_.get(); }
+
+WindowSize Window::size() const {
+  WindowSize s;
+  SDL_GetWindowSize(window_, &s.width, &s.height);
+  return s;
+}
 
 int Window::refreshRate() const {
   SDL_DisplayMode mode;
@@ -144,6 +169,9 @@ void Window::PumpEvents(World& world) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); exposed_ = true; break;
+          case SDL_WINDOWEVENT_RESIZED:  // the player's (or the window manager's) doing, not ours
+            resizedByPlayer_ = resizedByPlayer_ || WindowSize{e.window.data1, e.window.data2} != opened_;
+            break;
           case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
           case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowSize.h"
 
 struct SDL_Window;
 
@@ -18,8 +19,10 @@ class World;
 
 class Window {
  public:
-  // Null with the reason when there is no display to open a window on.
-  static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string& error);
+  // Null with the reason when there is no display to open a window on. With fitToDisplay, a
+  // size the display's usable area cannot hold becomes the largest upright 9:16 one it can.
+  static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string& error,
+                                      bool fitToDisplay = false);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -30,6 +33,9 @@ class Window {
   void WaitForEvent(int milliseconds);
 
   bool closeRequested() const { return closeRequested_; }
+  // The window's size in window coordinates, and whether the player resized it.
+  WindowSize size() const;
+  bool resizedByPlayer() const { return resizedByPlayer_; }
   bool paused() const { return !focused_ || minimized_; }
   // True once after the window's picture was damaged (for redrawing while paused).
   bool TakeExposed();
@@ -52,6 +58,8 @@ class Window {
   bool closeRequested_ = false;
   bool focused_ = true, minimized_ = false, exposed_ = false;
   bool mouseDown_ = false;
+  bool resizedByPlayer_ = false;
+  WindowSize opened_;
   std::map<long long, int> fingers_;
 };
 
