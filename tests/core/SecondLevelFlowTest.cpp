@@ -3,6 +3,8 @@
 // it does nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/CheckPoint.h"
 #include "core/Encrpt.h"
 #include "platform/PlayerPrefs.h"
@@ -29,7 +31,9 @@ struct SecondLevel {
   Life& life() { return *Find("Player")->GetComponent<Life>(); }
   int Souls() { return std::stoi(Encrpt::encrpt->DecryptC(PlayerPrefs::GetString("ssss"))); }
   void DieAndPressReturn() {
-    Find("Player")->transform.SetPosition({7, 2, -1});
+    // Killed one cell off the start, away from the hall's chase.
+    Find("Player")->transform.SetPosition({1, 2, -1});
+    Find("Destination")->transform.SetPosition({1, 2, 0});
     life().Lost();
     t.StepSeconds(3);
     ASSERT_TRUE(Find("LoosePanel")->activeSelf());
