@@ -56,7 +56,9 @@ TEST(SecondLevelFlow, TheDefeatPanelsReturnToTheCheckpointIsPaidAndPutsThePlayer
     EXPECT_EQ(!l.life().dead, k.back) << k.souls;
     EXPECT_EQ(!l.Find("LoosePanel")->activeSelf(), k.back) << k.souls;
     EXPECT_EQ(l.Souls(), k.left) << k.souls;
-    if (k.back) EXPECT_EQ(l.Find("Player")->transform.position().xy(), checkpoint) << k.souls;
+    if (k.back) {
+      EXPECT_EQ(l.Find("Player")->transform.position().xy(), checkpoint) << k.souls;
+    }
   }
 }
 
