@@ -60,9 +60,17 @@ void TypesIn(const Json& doc, std::set<std::string>& types, std::set<std::string
   }
 }
 
+// The scene list, as the game reads it.
+std::vector<SceneEntry> ListedScenes() {
+  TestWorld t;
+  return ProjectSettings::Get().scenes;
+}
+
 TEST(ShippedReach, EveryButtonOfEveryListedSceneCallsSomethingThatExists) {
   std::vector<std::string> faults;
-  for (const SceneEntry& scene : ProjectSettings::Get().scenes) {
+  const std::vector<SceneEntry> scenes = ListedScenes();
+  ASSERT_FALSE(scenes.empty());
+  for (const SceneEntry& scene : scenes) {
     TestWorld t;
     t.world.LoadScene(scene.name);
     ASSERT_TRUE(t.world.lastLoadError().empty()) << t.world.lastLoadError();
@@ -91,12 +99,14 @@ TEST(ShippedReach, EveryButtonOfEveryListedSceneCallsSomethingThatExists) {
 
 TEST(ShippedReach, EveryComponentOfTheGameIsHeldBySomeListedSceneOrAPrefabItPlaces) {
   std::set<std::string> held, prefabs;
-  for (const SceneEntry& scene : ProjectSettings::Get().scenes) {
+  const std::vector<SceneEntry> scenes = ListedScenes();
+  ASSERT_FALSE(scenes.empty());
+  for (const SceneEntry& scene : scenes) {
+    TestWorld t;
     std::ifstream in(Application::assetsDir() / scene.file);
     ASSERT_TRUE(in) << scene.file;
     TypesIn(Json::parse(in), held, prefabs);
     // What the scene makes as it starts counts too.
-    TestWorld t;
     t.world.LoadScene(scene.name);
     t.Step();
     for (const auto& go : t.world.objects())
