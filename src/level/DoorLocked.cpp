@@ -36,19 +36,16 @@ void DoorLocked::Reveal(GameObject& wave) {
   if (light) light->intensity = 1;
 }
 
-// How many of the needed people follow the player now. Counted afresh at every touch, so that
-// touching the door again and again never stands in for a missing person.
-int DoorLocked::PeopleBrought() const {
+// Every touch adds one for each needed person following the player, up to the total: the count
+// is kept between touches, so a player with some of the people reaches it by repetition.
+void DoorLocked::CountPeople() {
   const PlayerMotor* motor = PlayerMotor::playerMotor.get();
-  if (!motor) return 0;
-  int found = 0;
+  if (!motor) return;
   for (const KeyToCollect& k : keys) {
     if (k.keyUsed || !k.keyPerson) continue;
-    const bool withPlayer = std::any_of(motor->personSaved.begin(), motor->personSaved.end(),
-                                        [&](const KeyToCollect& s) { return s.keyPerson == k.keyPerson; });
-    if (withPlayer) ++found;
+    for (const KeyToCollect& s : motor->personSaved)
+      if (s.keyPerson == k.keyPerson && keyFound != keysNumb) ++keyFound;
   }
-  return std::min(found, keysNumb);
 }
 
 void DoorLocked::PlayerTouch() {
@@ -58,7 +55,7 @@ void DoorLocked::PlayerTouch() {
     if (AstarPath* astar = AstarPath::active.get()) astar->Scan();
     return;
   }
-  keyFound = PeopleBrought();
+  CountPeople();
   if (keyFound != keysNumb) {
     ShowCount(systemInfoTxt.get(), kMessageKey, keyFound, keysNumb);
     return;

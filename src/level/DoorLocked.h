@@ -57,7 +57,7 @@ class DoorLocked : public Component {
  private:
   void Reveal(GameObject& wave);
   void PlayerTouch();
-  int PeopleBrought() const;
+  void CountPeople();
   Routine MoveDoor();
 };
 

@@ -34,23 +34,30 @@ void cutscene::Follow(GameObject* walker, GameObject* target) {
 }
 
 void cutscene::OnTriggerEnter2D(Collider2D& other) {
-  // Once per load: walking back in after the chase has begun changes nothing.
-  if (stage != Stage::waiting || !other.gameObject().CompareTag("Player")) return;
+  if (!other.gameObject().CompareTag("Player")) return;
+  // Walking back in while the end is held plays the entry again; the held end gives steering
+  // back in the same frame. Without a hold (the chase ran out, the player died) nothing would
+  // give it back, so then it plays once per load.
+  if (stage != Stage::waiting && !holding_) return;
   // Without both actors there is no chase to watch, and a person already dead cannot run.
-  if (!personToSave || !creature || !personLife_ || personLife_->dead) {
+  if (stage == Stage::waiting && (!personToSave || !creature || !personLife_ || personLife_->dead)) {
     stage = Stage::over;
     return;
   }
   PlayerMotor* motor = PlayerMotor::playerMotor.get();
   GameObject* player = motor && motor->player ? motor->player.get() : &other.gameObject();
-  playerLife_ = player->GetComponentInChildren<Life>();
-  stage = Stage::chase;
-  chaseTime = 0;
+  if (!holding_) {
+    playerLife_ = player->GetComponentInChildren<Life>();
+    stage = Stage::chase;
+    chaseTime = 0;
+  }
   AllowSwipe(false);
   Follow(personToSave.get(), player);
   Follow(creature.get(), personToSave.get());
-  if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(kPersonRadius);
-  if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(kCreatureRadius);
+  if (personToSave)
+    if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(kPersonRadius);
+  if (creature)
+    if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(kCreatureRadius);
   if (audioSource) audioSource->PlayOneShot(clipToPlay);
 }
 
@@ -79,18 +86,25 @@ void cutscene::Release() {
   AllowSwipe(true);
 }
 
+// One routine for the whole end: after the wait it holds the end every frame, after the
+// frame callbacks, so that the creature's own hearing cannot take it off its way to the end.
 Routine cutscene::WaitAndGo() {
   float timer = kWaitAfterDeath;
   while (timer >= 0) {
     timer -= Time::deltaTime();
     co_await NextFrame();
   }
-  for (GameObject* walker : {creature.get(), personToSave.get()}) {
-    if (!walker) continue;
-    if (pointTracker) Follow(walker, pointTracker.get());
-    if (auto* agent = walker->GetComponent<AIPath>()) agent->maxSpeed = kEndSpeed;
+  holding_ = true;
+  stage = Stage::over;
+  for (;;) {
+    for (GameObject* walker : {creature.get(), personToSave.get()}) {
+      if (!walker) continue;
+      if (pointTracker) Follow(walker, pointTracker.get());
+      if (auto* agent = walker->GetComponent<AIPath>()) agent->maxSpeed = kEndSpeed;
+    }
+    AllowSwipe(true);
+    co_await NextFrame();
   }
-  Release();
 }
 
 }  // namespace noctel

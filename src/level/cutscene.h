@@ -2,7 +2,7 @@
 // A scripted chase played with the level's own actors while the player watches: the player
 // walks into the trigger area, swipes stop, a person runs to the player with a creature at its
 // heels, the creature catches and kills the person, and 2 s later both walk slowly to
-// `pointTracker` and swipes come back. It plays once per load of the level.
+// `pointTracker` and swipes come back; that end is held for the rest of the level.
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
 #include "platform/audio/AudioClip.h"
@@ -59,6 +59,7 @@ class cutscene : public Component {
 
   Ref<Life> personLife_;
   Ref<Life> playerLife_;
+  bool holding_ = false;  // the end is held every frame from 2 s after the death on
 };
 
 }  // namespace noctel

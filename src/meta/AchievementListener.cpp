@@ -153,8 +153,9 @@ void AchievementListener::GetReward() {
   SetButtonText(Translated(kFinishedKey), nullptr);
 }
 
+// Every listener applies an increment, so the steps grow once per listener; an unlock that it
+// brings is shown by one listener only.
 void AchievementListener::QuestIncrement(QuestName questName_i, int stepToIncrement) {
-  if (!Applies()) return;
   AchievementList* list = AchievementList::achievementList.get();
   if (!list) return;
   for (size_t i = 0; i < list->achievementIdList.size(); ++i) {
@@ -162,7 +163,11 @@ void AchievementListener::QuestIncrement(QuestName questName_i, int stepToIncrem
     if (entry.achievementId != questName_i || entry.unlocked) continue;
     entry.currentScore = Saturate(static_cast<long long>(entry.currentScore) + stepToIncrement);
     PlayerPrefSave::SaveIntPref(AchievementList::ScoreKey(questName_i), entry.currentScore);
-    if (entry.currentScore >= entry.scoreToPost) QuestUnlocker(questName_i);
+    if (entry.currentScore >= entry.scoreToPost) {
+      const std::vector<Ref<AchievementListener>> all = Listeners();
+      for (const Ref<AchievementListener>& l : all)
+        if (l) l->QuestUnlocker(questName_i);
+    }
   }
 }
 

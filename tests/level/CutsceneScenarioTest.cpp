@@ -1,6 +1,6 @@
 // The second level's hall chase, played headless through a script and read back through dumps:
 // swipes do nothing from the player's entry until 2 s after the runner's death, then steer again,
-// and walking back into the area plays nothing more.
+// and walking back into the area leaves the player steering.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +69,7 @@ TEST(SecondLevelChase, SwipesAreOffFromTheEntryUntilTwoSecondsAfterTheDeathAndOn
   }
   EXPECT_EQ(Cell(player(3)), Json::array({4.0, 2.0}));
 
-  // Out of the area and back in: steering stays on and the chase is not played again.
+  // Out of the area and back in while the end is held: steering is back within the frame.
   EXPECT_EQ(Cell(player(4)), Json::array({4.0, 2.0}));
   EXPECT_EQ(stage(4), "over");
   EXPECT_EQ(allowed(4), true);

@@ -1,6 +1,6 @@
 // The scripted chase: nobody stirs before the player walks in; then steering stops, the person
 // runs to the player with the creature after it, the body stays where it falls, and 2 s later
-// both walk slowly to the end point and steering comes back, once per load. A chase that cannot
+// both walk slowly to the end point and steering comes back, held there from then on. A chase that cannot
 // end with the person's death still gives control back.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "core/GameManagement.h"
 #include "enemies/ZombieAlert.h"
+#include "enemies/ZombiePatrol.h"
 #include "level/cutscene.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioSystem.h"
@@ -205,27 +206,70 @@ TEST(Cutscene, TheFirstSwipeAcceptedIsOneMadeAtLeastTwoSecondsAfterTheDeath) {
   }
 }
 
-TEST(Cutscene, ItPlaysOnceAndTheEndIsSetOnceNotOnEveryFrame) {
-  Chase c;
+// After the death the end is held: whatever the creature hears, it goes on to the end point
+// slowly, and steering is given back every frame.
+TEST(Cutscene, AfterTheDeathTheCreatureIsHeldOnItsWayToTheEndPointWhateverItHears) {
+  Chase c([](Chase& c) {
+    c.creature().GetComponent<ZombieAlert>()->zombieTrackSound = true;
+    c.creature().GetComponent<ZombiePatrol>()->pointTracker = &c.Named("Stranger");
+  });
   c.WalkIn();
   ASSERT_TRUE(c.UntilCaught());
   c.t.StepSeconds(2.1);
-  ASSERT_TRUE(c.swipe().GetAllowSwipe());
-
-  // Out of the area and back in: steering stays, the clip is not heard again.
-  c.Press(KeyCode::LeftArrow, 30);
-  c.Press(KeyCode::RightArrow, 30);
-  EXPECT_TRUE(c.swipe().GetAllowSwipe());
-  EXPECT_EQ(c.OneShots("scare"), 1);
-  EXPECT_EQ(c.scene().stage, cutscene::Stage::over);
-
-  // Another scripted scene may take steering, and the creature may be sped up again: neither
-  // is undone by this one.
+  GameObject& point = c.Named("End Point");
+  float left = Vec2::Distance(At(c.creature()), At(point));
+  for (int click = 0; click < 6; ++click) {
+    c.Press(click % 2 ? KeyCode::UpArrow : KeyCode::DownArrow, 20);  // clicks against the walls
+    EXPECT_EQ(Chase::TargetOf(c.creature()).get(), &point) << click;
+    EXPECT_EQ(Chase::SpeedOf(c.creature()), 0.5f) << click;
+    const float now = Vec2::Distance(At(c.creature()), At(point));
+    EXPECT_LE(now, left + 0.01f) << click;
+    left = now;
+  }
+  // Another scripted scene's switch and a faster creature are set back within the frame.
   c.swipe().SetAllowSwipe(false);
   c.creature().GetComponent<AIPath>()->maxSpeed = 1.5f;
-  c.t.StepSeconds(3);
-  EXPECT_FALSE(c.swipe().GetAllowSwipe());
-  EXPECT_EQ(Chase::SpeedOf(c.creature()), 1.5f);
+  c.t.Step();
+  EXPECT_TRUE(c.swipe().GetAllowSwipe());
+  EXPECT_EQ(Chase::SpeedOf(c.creature()), 0.5f);
+  EXPECT_FALSE(c.playerLife().dead);
+  // One routine holds the end, not a new one each frame.
+  const size_t routines = c.t.world.runningRoutines();
+  c.t.StepSeconds(1);
+  EXPECT_LE(c.t.world.runningRoutines(), routines);
+}
+
+// Walking back in while the end is held plays the entry again: the clip is heard again and
+// steering is back within the frame. After a chase that ran out, nothing would give it back,
+// so walking in again changes nothing there.
+TEST(Cutscene, WalkingBackInPlaysTheEntryAgainOnlyWhileTheEndIsHeld) {
+  {
+    Chase c;
+    c.WalkIn();
+    ASSERT_TRUE(c.UntilCaught());
+    c.t.StepSeconds(2.1);
+    c.Press(KeyCode::LeftArrow, 30);
+    c.Press(KeyCode::RightArrow, 30);
+    EXPECT_EQ(c.OneShots("scare"), 2);
+    EXPECT_TRUE(c.swipe().GetAllowSwipe());
+    EXPECT_EQ(Chase::TargetOf(c.creature()).get(), &c.Named("End Point"));
+    const Vec2 marker = c.MarkerAt();
+    c.Press(KeyCode::LeftArrow);
+    EXPECT_NE(c.MarkerAt(), marker);
+  }
+  {
+    Chase c([](Chase& c) {
+      c.creature().GetComponent<AIPath>()->canMove = false;
+      c.scene().chaseTimeout = 1;
+    });
+    c.WalkIn();
+    c.t.StepSeconds(1);
+    ASSERT_TRUE(c.swipe().GetAllowSwipe());
+    c.Press(KeyCode::LeftArrow, 30);
+    c.Press(KeyCode::RightArrow, 30);
+    EXPECT_TRUE(c.swipe().GetAllowSwipe());
+    EXPECT_EQ(c.OneShots("scare"), 1);
+  }
 }
 
 TEST(Cutscene, APersonNeverCaughtStillGivesControlBackAfterTheTimeout) {

@@ -88,21 +88,26 @@ TEST(DoorLocked, WithEveryoneItNeedsItOpensAtTheFirstTouchOntoItsMarkerAndTheGri
   EXPECT_EQ(d.LeafAt(), (Vec3{6, 1, 0}));
 }
 
-TEST(DoorLocked, TouchedWithSomeOfThePeopleItCountsThemAndStaysShutHoweverOftenTouched) {
+// The count is kept between touches: each touch adds the needed people present, up to the
+// total, so one of two people brings the door open at the second touch.
+TEST(DoorLocked, TouchedWithSomeOfThePeopleTheCountAddsUpOverTouchesUntilItOpens) {
   LockedDoor d;
   d.Reveal();
+  d.Touch();  // nobody yet: nothing to add
   d.Rescue("Anna");
   d.Touch();
-  d.Touch();
-  d.Touch();
-  EXPECT_EQ(d.StatusLines(), (std::vector<std::string>(3, "Bring the survivors: 1/2")));
+  EXPECT_EQ(d.StatusLines(), (std::vector<std::string>{"Bring the survivors: 0/2", "Bring the survivors: 1/2"}));
   EXPECT_FALSE(d.door->doorUnlocked);
   EXPECT_EQ(d.door->keyFound, 1);
 
-  d.Rescue("Ben");
-  d.Touch();
+  d.Touch();  // still only Anna: the count reaches 2 and the door opens
   EXPECT_TRUE(d.door->doorUnlocked);
-  EXPECT_EQ(d.StatusLines().size(), 3u);
+  EXPECT_EQ(d.door->keyFound, 2);
+  EXPECT_EQ(d.StatusLines().size(), 2u);
+  EXPECT_EQ(d.Named("Locked Door").GetComponent<AudioSource>()->playingOneShots(), 1);
+
+  d.Touch();  // the count never goes past the total
+  EXPECT_EQ(d.door->keyFound, 2);
 }
 
 TEST(DoorLocked, TheCountIsShownInTheDevicesLanguage) {

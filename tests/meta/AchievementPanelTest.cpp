@@ -169,19 +169,34 @@ TEST_F(Panel, ThePopUpSlidesInStaysAndLeavesAndTwoUnlocksTogetherShowOneAfterThe
   EXPECT_EQ(Reports().size(), 2u);
 }
 
-TEST_F(Panel, WithSeveralListenersEachRaiseCountsOnceAndPopsUpOnce) {
-  Launch(Row("RowSteps", "NeverTired") + Row("RowDoor", "TheFirstDoor"));
-  Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 1);
-  EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 1);
-  Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);
-  EXPECT_EQ(Object("PopUp")->GetComponent<AudioSource>()->playingOneShots(), 1);
-  EXPECT_EQ(Reports().size(), 1u);
-
-  // Without the pop-up's object, the next listener takes over.
-  Destroy(Object("PopUp"));
-  Step();
+// Each subscribed listener applies an increment: with two, the steps grow by two. The unlock
+// they bring pops up once, and the second listener finds the entry unlocked.
+TEST_F(Panel, WithSeveralListenersTheStepsGrowOncePerListenerAndAnUnlockPopsUpOnce) {
+  Launch(Row("RowDoor", "TheFirstDoor"));
   Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 1);
   EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 2);
+  EXPECT_FALSE(Entry(QuestName::NeverTired).unlocked);
+
+  Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 1);
+  EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 3);  // the first reaches 3, the second finds it unlocked
+  EXPECT_TRUE(Entry(QuestName::NeverTired).unlocked);
+  EXPECT_EQ(Object("PopUp")->GetComponent<AudioSource>()->playingOneShots(), 1);
+  EXPECT_EQ(Object("PopUp")->GetComponent<AchievementListener>()->pendingPopUps(), 1u);
+  EXPECT_EQ(Object("RowDoor")->GetComponent<AchievementListener>()->pendingPopUps(), 0u);
+  EXPECT_EQ(Reports().size(), 1u);
+
+  Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);  // one pop-up more, queued on the same panel
+  EXPECT_EQ(Object("PopUp")->GetComponent<AchievementListener>()->pendingPopUps(), 2u);
+  EXPECT_EQ(Reports().size(), 2u);
+}
+
+// With one listener left, an increment counts once.
+TEST_F(Panel, WithTheOtherListenersGoneAnIncrementCountsOnce) {
+  Launch(Row("RowDoor", "TheFirstDoor"));
+  Destroy(Object("RowDoor"));
+  Step();
+  Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 1);
+  EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 1);
 }
 
 struct RowCase {
