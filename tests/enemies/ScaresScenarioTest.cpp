@@ -23,8 +23,8 @@ TEST(FirstLevelScares, TheBatsBurstFromTheStudyDoorAndFlyToTheirRoost) {
   EXPECT_EQ(swarm(0), (std::vector<float>{10, 8.6f}));
   EXPECT_TRUE(bats(1)["cinematicPlayerd"]);
   EXPECT_GT(swarm(1)[0], 10.2f);  // on its way
-  EXPECT_LT(swarm(1)[0], 14.3f);
-  EXPECT_EQ(swarm(2), (std::vector<float>{14.5f, 11.5f}));
+  EXPECT_LT(swarm(1)[0], 13.4f);
+  EXPECT_EQ(swarm(2), (std::vector<float>{13.5f, 11}));
   EXPECT_FALSE(Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["dead"]) << r.log;
 }
 
