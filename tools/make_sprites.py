@@ -781,6 +781,78 @@ def zombie(c):
 
 
 # ---------------------------------------------------------------------------------------------
+# Scares
+
+
+@sprite("bat", 64, 32)
+def bat(c):
+    # wings spread, seen from above: scalloped membranes on three finger bones a side
+    wing_l = polygon([(30, 13), (18, 5), (4, 8), (1, 17), (7, 15), (10, 22), (15, 18), (19, 24), (23, 18), (29, 20)])
+    wing_r = polygon([(64 - x, y) for x, y in ((30, 13), (18, 5), (4, 8), (1, 17), (7, 15), (10, 22), (15, 18),
+                                               (19, 24), (23, 18), (29, 20))][::-1])
+    body = ellipse(32, 17, 3.6, 7)
+    head = circle(32, 9.5, 3.4)
+    ears = union(polygon([(29.4, 8), (30, 3), (31.6, 7)]), polygon([(32.4, 7), (34, 3), (34.6, 8)]))
+    shape = union(wing_l, wing_r, body, head, ears)
+    c.glow(shape, (0.7, 0.7, 0.8, 0.12), 2)
+    c.fill(grow(shape, 1), OUTLINE)
+    c.fill(union(wing_l, wing_r), lambda x, y: mix((0.3, 0.28, 0.32, 1), (0.16, 0.15, 0.18, 1), clamp(abs(x - 32) / 30)))
+    for x0, y0, x1, y1 in ((29, 13, 18, 5.5), (28, 14, 7, 15), (28, 15, 15, 18), (28, 16, 23, 18)):
+        c.fill(capsule(x0, y0, x1, y1, 0.5), (0.45, 0.43, 0.48, 0.9))
+        c.fill(capsule(64 - x0, y0, 64 - x1, y1, 0.5), (0.45, 0.43, 0.48, 0.9))
+    c.fill(union(body, head, ears), (0.22, 0.2, 0.22, 1))
+    for ex in (30.8, 33.2):
+        c.glow(circle(ex, 10, 0.8), (1, 0.1, 0.05, 0.6), 1.2)
+        c.fill(circle(ex, 10, 0.8), (1, 0.3, 0.2, 1))
+
+
+@sprite("scare_face", 256, 256)
+def scare_face(c):
+    # a pale dead face bursting out of the dark: hollow eyes, a gaping mouth, red veins
+    skull = smooth_union(ellipse(128, 112, 74, 88), ellipse(128, 176, 50, 62), 18)
+    eyes = [ellipse(98, 108, 19, 24, -12), ellipse(158, 108, 19, 24, 12)]
+    mouth = ellipse(128, 196, 22, 36)
+    c.glow(skull, (0.9, 0.1, 0.06, 0.35), 16)
+    c.fill(grow(skull, 3), OUTLINE)
+    c.fill(skull, lambda x, y: mix(mix((0.86, 0.84, 0.8, 1), (0.5, 0.47, 0.45, 1), clamp((y - 60) / 190)),
+                                   (0.35, 0.3, 0.3, 1), 0.5 * clamp(vnoise(x, y, 9, 11) - 0.3)))
+    for x0, y0, x1, y1 in ((60, 70, 84, 96), (196, 74, 172, 98), (70, 150, 96, 136), (188, 150, 162, 134),
+                           (116, 40, 124, 76), (142, 44, 134, 78)):
+        c.fill(capsule(x0, y0, x1, y1, 1.1), (0.7, 0.12, 0.1, 0.7))
+    for e in eyes:
+        c.fill(grow(e, 6), (0.2, 0.16, 0.16, 0.7))
+        c.fill(e, (0.02, 0.01, 0.01, 1))
+    for ex in (100, 156):
+        c.glow(circle(ex, 112, 3.5), (1, 0.1, 0.05, 0.8), 5)
+        c.fill(circle(ex, 112, 3.5), (1, 0.35, 0.25, 1))
+    c.fill(ellipse(128, 146, 7, 11), (0.12, 0.08, 0.08, 1))
+    c.fill(grow(mouth, 4), (0.25, 0.12, 0.1, 0.9))
+    c.fill(mouth, (0.03, 0.0, 0.0, 1))
+    for i in range(7):
+        tx = 110 + i * 6
+        c.fill(polygon([(tx - 3, 164), (tx + 3, 164), (tx, 176 + (i % 2) * 4)]), (0.8, 0.76, 0.62, 1))
+        c.fill(polygon([(tx - 3, 228), (tx + 3, 228), (tx, 218 - (i % 2) * 4)]), (0.8, 0.76, 0.62, 1))
+
+
+@sprite("slam_popup", 256, 128)
+def slam_popup(c):
+    # a jagged burst with three claw marks torn across it: the door has slammed behind you
+    pts = []
+    for i in range(28):
+        a = math.radians(i * 360.0 / 28)
+        r = 1.0 if i % 2 == 0 else 0.62 + 0.12 * hash2(i, 3)
+        pts.append((128 + 118 * r * math.cos(a), 64 - 58 * r * math.sin(a)))
+    burst = polygon(pts)
+    c.glow(burst, (1, 0.12, 0.08, 0.3), 6)
+    c.fill(grow(burst, 2.5), OUTLINE)
+    c.fill(burst, lambda x, y: mix((0.45, 0.05, 0.04, 0.95), (0.12, 0.01, 0.01, 0.95), clamp(math.hypot(x - 128, (y - 64) * 2) / 118)))
+    for k, dx in enumerate((-34, 0, 34)):
+        claw = capsule(100 + dx, 30 + 4 * k, 150 + dx, 96 - 3 * k, 4.5)
+        c.fill(grow(claw, 2), (0.05, 0.0, 0.0, 0.9))
+        c.fill(claw, vgrad((1, 0.9, 0.85, 1), (0.9, 0.25, 0.2, 1), 30, 96))
+
+
+# ---------------------------------------------------------------------------------------------
 # Tiles (both tile seamlessly)
 
 

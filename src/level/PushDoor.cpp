@@ -62,20 +62,15 @@ void PushDoor::OpenDoor() {
   if (!PlayerOnRange() || doorOpened) return;
   doorOpened = true;
   if (audioSource) audioSource->PlayOneShot(openClip);
-  Swing(OpenDoorTime());
+  StartCoroutine(OpenDoorTime());
 }
 
 void PushDoor::TriggeredCloseDoor(const AssetRef<AudioClip>& doorClip_i, float closeDuration_i) {
   doorOpened = false;
   if (audioSource) audioSource->PlayOneShot(doorClip_i);
-  Swing(CloseDoorTime(closeDuration_i));
-}
-
-// One swing at a time: a slam during the opening (or an opening during a slam) takes over the
-// door, so that the last swing asked for decides both the angle and whether the door blocks.
-void PushDoor::Swing(Routine routine) {
-  StopCoroutine(swing_);
-  swing_ = StartCoroutine(std::move(routine));
+  // A slam during the opening leaves the opening running: both swings turn the door until the
+  // shorter one ends, and the one that ends last says whether the door blocks.
+  StartCoroutine(CloseDoorTime(closeDuration_i));
 }
 
 void PushDoor::SetShapes(bool on) {

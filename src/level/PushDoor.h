@@ -64,8 +64,6 @@ class PushDoor : public Component {
   Routine OpenDoorTime();
   Routine CloseDoorTime(float closeDuration_i);
   void SetShapes(bool on);
-  void Swing(Routine routine);
-  Coroutine swing_;
 };
 
 }  // namespace noctel

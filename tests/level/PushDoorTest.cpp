@@ -128,22 +128,37 @@ TEST(PushDoor, ASlamSwingsTheDoorShutInFramesSetByItsStep) {
   }
 }
 
-TEST(PushDoor, ASlamDuringTheOpeningWinsAndTheDoorStaysShut) {
-  PushDoorLevel d;
-  d.Put(d.player(), {5, 0});
-  d.door->OpenDoor();
-  d.t.StepSeconds(0.5);
-  d.door->TriggeredCloseDoor(AssetRef<AudioClip>{"slam"}, 0.25f);
-  d.t.StepSeconds(3);
-  EXPECT_TRUE(d.Blocks());
-  EXPECT_EQ(d.Angle(), -90);
-  EXPECT_EQ(d.Corridor()[6], '#');
+// A slam during the opening leaves both swings running; the one that ends last decides.
+TEST(PushDoor, ASlamDuringTheOpeningRunsAlongsideItAndTheSwingThatEndsLastDecides) {
+  struct Case {
+    const char* name;
+    double slamAt;
+    float closeDuration;  // 0.25: over in 5 frames; 0.005: in 201, after the opening
+    bool blocks;
+  };
+  for (Case c : {Case{"the opening ends last", 0.5, 0.25f, false}, Case{"the slam ends last", 1.5, 0.005f, true}}) {
+    SCOPED_TRACE(c.name);
+    PushDoorLevel d;
+    d.Put(d.player(), {5, 0});
+    d.door->OpenDoor();
+    d.t.StepSeconds(c.slamAt);
+    d.door->TriggeredCloseDoor(AssetRef<AudioClip>{"slam"}, c.closeDuration);
+    EXPECT_FALSE(d.door->doorOpened);
+    d.t.StepSeconds(0.2);
+    if (!c.blocks) {
+      EXPECT_NEAR(d.Angle(), -90 - 90 * 0.35f, 2);  // the slam is over; the opening turns on
+    }
+    d.t.StepSeconds(4);
+    EXPECT_EQ(d.Blocks(), c.blocks);
+    EXPECT_EQ(d.Angle(), c.blocks ? -90 : -180);
+    EXPECT_EQ(d.Corridor()[6], c.blocks ? '#' : '.');
+    EXPECT_TRUE(d.PanelShown());  // cleared by the slam, so it can be opened again
 
-  // Opened again, it opens for good.
-  d.door->OpenDoor();
-  d.t.StepSeconds(2.1);
-  EXPECT_FALSE(d.Blocks());
-  EXPECT_EQ(d.Corridor()[6], '.');
+    d.door->OpenDoor();
+    d.t.StepSeconds(2.1);
+    EXPECT_FALSE(d.Blocks());
+    EXPECT_EQ(d.Corridor()[6], '.');
+  }
 }
 
 TEST(PushDoor, TheSwingBlendsRotationsAndEndsOnTheTarget) {
