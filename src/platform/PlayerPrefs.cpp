@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -163,6 +165,12 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file)
     return aside;
 }
 
+bool HasStoreHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::string_view(head, sizeof head) == std::string_view("SQLite format 3\0", 16);
+}
+
 enum class Opened { Ok, Damaged, Failed };
 
 Opened OpenFile(const std::filesystem::path& file) {
@@ -218,6 +226,11 @@ bool PlayerPrefs::Open(const std::filesystem::path& profileDir) {
     }
 
     Opened opened = OpenFile(store.file);
+    if (opened == Opened::Damaged && !HasStoreHeader(store.file)) {
+        // Not a store at all: it may not be ours, so it is left alone.
+        const std::string why = DbError("cannot use the store");
+        return Fail(why);
+    }
     if (opened == Opened::Damaged) {
         Finalize(store.st);
         sqlite3_close(store.db);

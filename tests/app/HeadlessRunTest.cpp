@@ -122,11 +122,11 @@ TEST(HeadlessRun, StoredValuesOfTheWrongKindAreLoggedAndKept) {
   auto r = RunNoctel("--headless --scene Loader --seconds 1" + profile, p);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("store key \"newPlayer\" holds a text, not a whole number"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("\"newPlayer\" holds a text the game cannot read; it is not overwritten"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\"newPlayer\" holds a text the game cannot read; it is not overwritten"), std::string::npos) << r.out;
   for (const char* key : {"newPlayer", "playerId", "balise"}) {
     auto got = RunNoctel(std::string("prefs get ") + key + profile, p);
     EXPECT_EQ(got.code, 0) << key;
-    EXPECT_EQ(got.out, std::string(key) == "playerId" ? "string ADA\n" : "string 3\n") << key;
+    EXPECT_EQ(got.out, std::string(key) == "playerId" ? "\"ADA\"\n" : "\"3\"\n") << key;
   }
 }
 

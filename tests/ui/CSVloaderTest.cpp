@@ -93,7 +93,7 @@ TEST_F(CSVloaderTest, SpreadsheetLineEndsAndHeadersGiveTheSameCells) {
                   (Dictionary{{"plain", "Annyeong"}, {"quoted", "Annyeong, all"}}));
         EXPECT_TRUE(Debug::Captured().empty());
     }
-    for (const std::string table : {std::string(kHeader), std::string(kHeader) + "\n", std::string(kHeader) + "\nk,,x\n"}) {
+    for (const std::string& table : {std::string(kHeader), std::string(kHeader) + "\n", std::string(kHeader) + "\nk,,x\n"}) {
         Debug::StartCapture();
         (void)LoaderFor(table).GetDictionnaryValues("en");
         ASSERT_EQ(Debug::Captured().size(), 1u) << table;
