@@ -10,6 +10,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-nanum
   xvfb xauth sox espeak-ng python3
 )
+# The fuzz targets (tools/fuzz.sh) build with clang and its sanitizer runtimes.
+if [ "${FUZZ:-0}" = 1 ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

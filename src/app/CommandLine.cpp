@@ -55,6 +55,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--profile") {
       if (!value(o.profile)) return std::nullopt;
+      if (o.profile.empty()) return error = "--profile takes a folder", std::nullopt;
     } else if (a == "--lang") {
       if (!value(o.lang)) return std::nullopt;
     } else if (a == "--platform") {

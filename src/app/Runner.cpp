@@ -57,7 +57,10 @@ void RegisterCoreActions() {
   ScriptActions::Register("dump", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
     std::ofstream out(a.args[0], std::ios::binary | std::ios::trunc);
     if (!out) return "cannot write " + a.args[0];
-    out << DumpWorld(w).dump() << "\n";
+    // Texts that are not UTF-8 (a damaged table cell, a stored value) are written replaced.
+    out << DumpWorld(w).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    out.flush();
+    if (!out) return "cannot write " + a.args[0];
     return std::nullopt;
   });
 }
@@ -76,8 +79,9 @@ void RunAction(World& world, const ScriptAction& a) {
 // printed.
 bool ReadScript(const RunOptions& o, ParsedScript& script) {
   if (o.script.empty()) return true;
+  std::error_code ec;
   std::ifstream in(o.script, std::ios::binary);
-  if (!in) {
+  if (!in || !std::filesystem::is_regular_file(o.script, ec)) {  // a folder opens, and reads as nothing
     std::cerr << "noctel: cannot read the script " << o.script << "\n";
     return false;
   }
@@ -114,6 +118,12 @@ class ScriptPlayer {
   size_t next_ = 0;
 };
 
+// Each line of a reason on its own, each with the game's prefix.
+void Tell(const std::string& why) {
+  std::istringstream lines(why);
+  for (std::string line; std::getline(lines, line);) std::cerr << "noctel: " << line << "\n";
+}
+
 void Finish(World& world, const RunOptions& o) {
   if (!o.screenshot.empty()) RunAction(world, ScriptAction{0, "screenshot", {o.screenshot}, 0});
 }
@@ -123,7 +133,7 @@ void Finish(World& world, const RunOptions& o) {
 std::optional<std::string> SetUpServices(const RunOptions& o) {
   if (!o.log.empty() && !Debug::OpenFile(o.log)) return "cannot write the log file " + o.log;
   auto profile = o.profile.empty() ? PlayerPrefs::DefaultProfileDir() : std::filesystem::path(o.profile);
-  if (!PlayerPrefs::Open(profile)) return "cannot open the store in " + profile.string() + ": " + PlayerPrefs::LastError();
+  if (!PlayerPrefs::Open(profile)) PlayerPrefs::OpenUnsaved("the store in " + profile.string() + " cannot be used (" + PlayerPrefs::LastError() + ")");
   Application::SetPersistentDataPath(profile);
   if (!o.now.empty()) {
     auto now = DateTime::Parse(o.now);
@@ -146,7 +156,7 @@ std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
   std::string name = o.scene.empty() ? scenes.front().name : o.scene;
   if (ProjectSettings::Get().SceneIndex(name) < 0) return "no scene named \"" + name + "\" in the scene list";
   world.LoadScene(name);
-  if (!world.lastLoadError().empty()) return world.lastLoadError();
+  if (!world.lastLoadError().empty()) return std::string();
   return std::nullopt;
 }
 
@@ -173,7 +183,7 @@ int RunHeadless(const RunOptions& o) {
   {
     World world;
     if (auto why = LoadStartScene(world, o)) {
-      std::cerr << "noctel: " << *why << "\n";
+      Tell(*why);
       code = 1;
     } else {
       ScriptPlayer player(script);
@@ -216,13 +226,14 @@ int RunWindowed(const RunOptions& o, Window& window) {
     }
   }
   AudioSystem::UseHeadless(false);  // real sound, or the recording mixer when no device opens
+  Application::SetRealOpener(true);  // a played game's links open in the desktop's browser
   int code = 0;
   {
     World world;
     RenderSystem* render = world.GetSystem<RenderSystem>();
     if (render) render->SetOutput(window.output());
     if (auto why = LoadStartScene(world, o)) {
-      std::cerr << "noctel: " << *why << "\n";
+      Tell(*why);
       code = 1;
     } else {
       std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "

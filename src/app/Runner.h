@@ -12,7 +12,8 @@ class World;
 
 // Opens the store, sets the clock, the seed, the language, the platform and the log file.
 std::optional<std::string> SetUpServices(const RunOptions& options);
-// Loads the project settings and the start scene into the world.
+// Loads the project settings and the start scene into the world. A refused scene file has
+// been reported by the world already: its reason comes back empty.
 std::optional<std::string> LoadStartScene(World& world, const RunOptions& options);
 // The deterministic frame loop with the script; returns the exit code.
 int RunHeadless(const RunOptions& options);

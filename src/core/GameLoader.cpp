@@ -19,7 +19,9 @@ NOCTEL_REGISTER(GameLoader)
 void GameLoader::Start() {
   gameVersion = Application::version();
   const int starts = PlayerPrefs::GetInt(KeyName(KeyPref::newPlayer));
-  if (starts <= 0) {
+  // A count stored as a text is a returning player whose count could not be read.
+  const bool unreadable = PlayerPrefs::KindOf(KeyName(KeyPref::newPlayer)) == PlayerPrefs::Kind::String;
+  if (starts <= 0 && !unreadable) {
     if (earphones) earphones->SetActive(true);
     StartCoroutine(DisplayAndStart());
     if (letters.empty()) Debug::LogError("GameLoader has no letters: the player identifier is not made");

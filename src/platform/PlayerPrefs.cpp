@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <iostream>
 #include <limits>
+#include <set>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -39,7 +42,10 @@ struct Store {
     Statements st;
     std::filesystem::path file;
     std::string lastError;
+    std::string notice;
     bool warnedClosed = false;
+    bool saving = false;
+    std::set<std::string, std::less<>> unreadable;  // keys read as the kind they do not hold
 };
 
 Store& TheStore() {
@@ -117,41 +123,80 @@ bool Prepare(const char* sql, sqlite3_stmt** out) {
            SQLITE_OK;
 }
 
-}  // namespace
-
-bool PlayerPrefs::Open(const std::filesystem::path& profileDir) {
-    Close();
+// A value of the other kind is never taken for a missing one: it is logged once and guarded.
+void WrongKind(const std::string& key, const char* holds, const char* wanted) {
     Store& store = TheStore();
-    store.lastError.clear();
-    store.warnedClosed = false;
-    store.file = profileDir / kFileName;
+    if (!store.unreadable.insert(key).second) return;
+    std::cerr << "noctel: store key \"" << key << "\" holds " << holds << ", not " << wanted
+              << "; it is kept as it is\n";
+}
 
+// The file's own check, run on every open: damage behind an intact header shows here.
+bool Intact(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_step(s) == SQLITE_ROW && ColumnText(s, 0) == "ok";
+    sqlite3_finalize(s);
+    return ok;
+}
+
+bool Damaged(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Keeps a damaged store beside the profile under a free name, with its journal; never deletes it.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file) {
     std::error_code ec;
-    std::filesystem::create_directories(profileDir, ec);
-    if (ec || !std::filesystem::is_directory(profileDir, ec)) {
-        return Fail("cannot create the profile folder " + profileDir.string() + ": " +
-                    (ec ? ec.message() : std::string("not a folder")));
+    std::filesystem::path aside;
+    for (int n = 1; n < 1000; ++n) {
+        aside = file;
+        aside += n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, ec)) break;
     }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return std::nullopt;
+    for (const char* side : {"-wal", "-shm"}) {
+        auto from = file, to = aside;
+        from += side;
+        to += side;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    }
+    return aside;
+}
 
-    if (sqlite3_open_v2(store.file.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        return Fail(DbError("cannot open the store"));
-    }
+bool HasStoreHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::string_view(head, sizeof head) == std::string_view("SQLite format 3\0", 16);
+}
+
+enum class Opened { Ok, Damaged, Failed };
+
+Opened OpenFile(const std::filesystem::path& file) {
+    Store& store = TheStore();
+    int rc = sqlite3_open_v2(file.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Damaged(rc) ? Opened::Damaged : (Fail(DbError("cannot open the store")), Opened::Failed);
     if (sqlite3_db_readonly(store.db, "main") == 1) {
-        return Fail("the store " + store.file.string() + " is read-only");
+        Fail("the store " + file.string() + " is read-only");
+        return Opened::Failed;
     }
     sqlite3_busy_timeout(store.db, 2000);
     // WAL keeps each commit safe from a killed process without an fsync per write; a second
     // process (the prefs command) can read while the game runs.
-    if (sqlite3_exec(store.db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(store.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(store.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Fail(DbError("cannot use the store"));
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
+        rc = sqlite3_exec(store.db, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) continue;
+        if (Damaged(sqlite3_extended_errcode(store.db))) return Opened::Damaged;
+        Fail(DbError("cannot use the store"));
+        return Opened::Failed;
     }
+    if (!Intact(store.db)) return Opened::Damaged;
+    return Opened::Ok;
+}
 
-    Statements& st = store.st;
+bool PrepareAll() {
+    Statements& st = TheStore().st;
     if (!Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &st.get) ||
         !Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &st.set) ||
         !Prepare("SELECT 1 FROM prefs WHERE key = ?1", &st.has) ||
@@ -163,8 +208,76 @@ bool PlayerPrefs::Open(const std::filesystem::path& profileDir) {
     return true;
 }
 
+}  // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& profileDir) {
+    Close();
+    Store& store = TheStore();
+    store.lastError.clear();
+    store.notice.clear();
+    store.warnedClosed = false;
+    store.file = profileDir / kFileName;
+
+    std::error_code ec;
+    std::filesystem::create_directories(profileDir, ec);
+    if (ec || !std::filesystem::is_directory(profileDir, ec)) {
+        return Fail("cannot create the profile folder " + profileDir.string() + ": " +
+                    (ec ? ec.message() : std::string("not a folder")));
+    }
+
+    Opened opened = OpenFile(store.file);
+    if (opened == Opened::Damaged && !HasStoreHeader(store.file)) {
+        // Not a store at all: it may not be ours, so it is left alone.
+        const std::string why = DbError("cannot use the store");
+        return Fail(why);
+    }
+    if (opened == Opened::Damaged) {
+        Finalize(store.st);
+        sqlite3_close(store.db);
+        store.db = nullptr;
+        auto aside = SetAside(store.file);
+        if (!aside) return Fail("the store " + store.file.string() + " is damaged and cannot be set aside");
+        store.notice = "The saved game was damaged and has been set aside; a new one was started.";
+        std::cerr << "noctel: the store " << store.file.string() << " is damaged; it is kept as "
+                  << aside->string() << " and a fresh store is started\n";
+        opened = OpenFile(store.file);
+        if (opened == Opened::Damaged) return Fail("the fresh store " + store.file.string() + " cannot be used");
+    }
+    if (opened == Opened::Failed) return false;
+    if (!PrepareAll()) return false;
+    store.saving = true;
+    return true;
+}
+
+void PlayerPrefs::OpenUnsaved(const std::string& why) {
+    Close();
+    Store& store = TheStore();
+    store.file = ":memory:";
+    if (sqlite3_open(":memory:", &store.db) != SQLITE_OK ||
+        sqlite3_exec(store.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !PrepareAll()) {
+        Fail("cannot make a store in memory");
+        return;
+    }
+    store.notice = "Progress is not being saved: " + why;
+    std::cerr << "noctel: playing without saving: " << why << '\n';
+}
+
+bool PlayerPrefs::Saving() { return TheStore().db != nullptr && TheStore().saving; }
+
+const std::string& PlayerPrefs::Notice() { return TheStore().notice; }
+
+std::optional<PlayerPrefs::Kind> PlayerPrefs::KindOf(const std::string& key) {
+    Store& store = TheStore();
+    if (store.db == nullptr) return std::nullopt;
+    Use use(store.st.get);
+    if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_ROW) return std::nullopt;
+    return ColumnText(use.s, 0) == "int" ? Kind::Int : Kind::String;
+}
+
 void PlayerPrefs::Close() {
     Store& store = TheStore();
+    store.unreadable.clear();
+    store.saving = false;
     Finalize(store.st);
     if (store.db != nullptr) {
         sqlite3_close(store.db);
@@ -193,7 +306,7 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
     if (store.db == nullptr) return defaultValue;
     Use use(store.st.get);
     if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_ROW) return defaultValue;
-    if (ColumnText(use.s, 0) != "int") return defaultValue;
+    if (ColumnText(use.s, 0) != "int") return WrongKind(key, "a text", "a whole number"), defaultValue;
     return ColumnInt32(use.s, 1);
 }
 
@@ -202,7 +315,7 @@ std::string PlayerPrefs::GetString(const std::string& key, std::string defaultVa
     if (store.db == nullptr) return defaultValue;
     Use use(store.st.get);
     if (!BindText(use.s, 1, key) || sqlite3_step(use.s) != SQLITE_ROW) return defaultValue;
-    if (ColumnText(use.s, 0) != "string") return defaultValue;
+    if (ColumnText(use.s, 0) != "string") return WrongKind(key, "a whole number", "a text"), defaultValue;
     return ColumnText(use.s, 1);
 }
 
@@ -243,6 +356,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 
 void PlayerPrefs::DeleteAll() {
     if (Writable() == nullptr) return;
+    TheStore().unreadable.clear();
     Use use(TheStore().st.removeAll);
     if (sqlite3_step(use.s) != SQLITE_DONE) {
         std::cerr << "noctel: store delete-all failed: " << sqlite3_errmsg(TheStore().db) << '\n';

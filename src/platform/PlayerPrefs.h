@@ -3,6 +3,7 @@
 // PROFILE/prefs.sqlite. Every write is committed before it returns.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,22 @@ public:
     static bool IsOpen();
     static const std::string& LastError();
 
+    // A store in memory only, for a run whose store cannot be used: the game plays, nothing is
+    // kept. `why` becomes the notice.
+    static void OpenUnsaved(const std::string& why);
+    static bool Saving();
+    // What the player should be told about the store (set aside as damaged, not saving); empty
+    // when all is well.
+    static const std::string& Notice();
+
+    // The kind a key holds, or nullopt when it is absent.
+    static std::optional<Kind> KindOf(const std::string& key);
+
     // $XDG_DATA_HOME/noctel, else ~/.local/share/noctel.
     static std::filesystem::path DefaultProfileDir();
 
-    // A missing key, or one holding the other kind, reads the default.
+    // A missing key, or one holding the other kind, reads the default; the other kind is logged
+    // once per key.
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     static std::string GetString(const std::string& key, std::string defaultValue = "");
 

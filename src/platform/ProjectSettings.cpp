@@ -1,7 +1,10 @@
 #include "platform/ProjectSettings.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Assets.h"
+#include "platform/Reflection.h"
 
 namespace noctel {
 
@@ -17,19 +20,21 @@ ProjectSettings& ProjectSettings::Get() { return Instance(); }
 void ProjectSettings::Reset() { Instance() = ProjectSettings{}; }
 
 std::optional<std::string> ProjectSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return file.string() + ": cannot be read";
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return file.string() + ": broken JSON: " + e.what();
-  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto parsed = ParseJsonText(text.str(), file.string(), error);
+  if (!parsed) return error;
+  const Json& j = *parsed;
   ProjectSettings s;
   auto fail = [&](const std::string& path, const std::string& why) {
     return std::optional<std::string>(file.string() + ": " + path + ": " + why);
   };
   if (!j.is_object()) return fail("$", "expected an object");
+  for (auto& [key, _] : j.items())  // a misspelt key would drop its whole table unseen
+    if (key != "scenes" && key != "tags" && key != "layers" && key != "ignoreCollisions") return fail(key, "unknown key");
   if (j.contains("scenes")) {
     if (!j["scenes"].is_array()) return fail("scenes", "expected an array");
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
@@ -37,6 +42,10 @@ std::optional<std::string> ProjectSettings::Load(const std::filesystem::path& fi
       if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
           !e["file"].is_string())
         return fail("scenes[" + std::to_string(i) + "]", "expected {\"name\": text, \"file\": text}");
+      for (auto& [key, _] : e.items())
+        if (key != "name" && key != "file") return fail("scenes[" + std::to_string(i) + "]." + key, "unknown key");
+      if (!Assets::SafeName(e["file"].get<std::string>()))
+        return fail("scenes[" + std::to_string(i) + "].file", "expected a file inside the assets folder");
       s.scenes.push_back({e["name"], e["file"]});
     }
   }

@@ -1,6 +1,8 @@
 #include "platform/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Utf16.h"
 
@@ -32,9 +34,79 @@ bool detail::LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, Loa
       ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, got " + JsonTypeName(j[i]));
       return false;
     }
-    out[i] = j[i].get<float>();
+    const double d = j[i].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      ctx.Error(path + "[" + std::to_string(i) + "]", "number out of range");
+      return false;
+    }
+    out[i] = static_cast<float>(d);
   }
   return true;
+}
+
+std::optional<Json> ParseJsonText(std::string_view text, const std::string& file, std::string& error) {
+  // The depth is measured on the text first: nothing later walks a value deeper than this.
+  int depth = 0;
+  bool inString = false, escaped = false;
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {  // the parser would stop there unseen
+    error = file + ": $: a NUL byte at offset " + std::to_string(nul);
+    return std::nullopt;
+  }
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        error = file + ": $: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    error = file + ": $: broken JSON: " + e.what();
+  } catch (const Json::exception& e) {  // a number beyond a double
+    error = file + ": $: " + e.what();
+  }
+  return std::nullopt;
+}
+
+std::string JsonQuote(const Json& j, size_t max) {
+  std::string out;
+  // Containers are quoted by their first members only, so a huge value is never copied whole.
+  auto add = [&](auto&& self, const Json& v) -> void {
+    if (out.size() > max) return;
+    if (v.is_array() || v.is_object()) {
+      out += v.is_array() ? '[' : '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end() && out.size() <= max; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (v.is_object()) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        self(self, *it);
+      }
+      if (out.size() <= max) out += v.is_array() ? ']' : '}';
+    } else if (v.is_string() && v.get_ref<const std::string&>().size() > max) {
+      out += Json(v.get_ref<const std::string&>().substr(0, max)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else {
+      out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+  };
+  add(add, j);
+  if (out.size() > max) {
+    size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    out.resize(cut);
+    out += "...";
+  }
+  return out;
 }
 
 void Codec<Color>::Load(const Json& j, Color& v, LoadContext& ctx, const std::string& path) {
@@ -72,7 +144,7 @@ void Codec<char16_t>::Load(const Json& j, char16_t& v, LoadContext& ctx, const s
   if (!j.is_string()) return ctx.Error(path, "expected a one-character text, got " + JsonTypeName(j));
   auto units = Utf8ToUtf16(j.get<std::string>());
   if (units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF))
-    return ctx.Error(path, "expected exactly one 16-bit character, got " + j.dump());
+    return ctx.Error(path, "expected exactly one 16-bit character, got " + JsonQuote(j));
   v = units[0];
 }
 
@@ -222,7 +294,7 @@ void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx, con
           slot->target = comp.get();
           return;
         }
-      c.Error(p + ".object", "object " + id.dump() + " has no " + type);
+      c.Error(p + ".object", "object " + JsonQuote(id) + " has no " + type);
     });
   }
 }

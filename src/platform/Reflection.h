@@ -15,8 +15,11 @@
 //   NOCTEL_REGISTER(Door)   // in Door.cpp
 #include <array>
 #include <functional>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +33,21 @@
 namespace noctel {
 
 using Json = nlohmann::json;
+
+std::string JsonTypeName(const Json& j);
+
+// How deep arrays and objects may nest in a content file; deeper is refused before parsing.
+constexpr int kMaxJsonDepth = 64;
+
+// Parses a content file: broken JSON, numbers beyond a double and nesting beyond
+// kMaxJsonDepth are refused as "FILE: $: reason".
+std::optional<Json> ParseJsonText(std::string_view text, const std::string& file, std::string& error);
+
+// A value as an error line quotes it: cut to about `max` characters, bad UTF-8 replaced.
+std::string JsonQuote(const Json& j, size_t max = 80);
+
+// The largest magnitude a coordinate, angle or scale may take in the world.
+constexpr double kMaxWorldValue = 1e7;
 
 // ---- load context: errors and references resolved once every object exists ----
 
@@ -46,12 +64,11 @@ class LoadContext {
   }
   GameObject* Resolve(const Json& id, const std::string& path) {
     GameObject* go = resolveObject ? resolveObject(id) : nullptr;
-    if (!go) Error(path, "no object with id " + id.dump() + " in this file");
+    if (!go) Error(path, "no object with id " + JsonQuote(id) + " in this file");
     return go;
   }
 };
 
-std::string JsonTypeName(const Json& j);
 
 // ---- codecs: how one field type reads from and writes to JSON ----
 
@@ -77,6 +94,8 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
     if (!j.is_number_integer()) return ctx.Error(path, "expected a whole number, got " + JsonTypeName(j));
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      return ctx.Error(path, "number out of range");
     auto x = j.get<int64_t>();
     if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
@@ -90,7 +109,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
     if (!j.is_number()) return ctx.Error(path, "expected a number, got " + JsonTypeName(j));
-    v = j.get<T>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      return ctx.Error(path, "number out of range");
+    v = static_cast<T>(d);
   }
   static Json Dump(const T& v) { return v; }
 };
@@ -171,6 +193,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
     }
     if (!j.is_number_integer()) return ctx.Error(path, "expected a name or a number, got " + JsonTypeName(j));
+    if constexpr (EnumNames<E>::defined) {  // a number names one of the declared values, by its place
+      const size_t count = EnumNames<E>::names.size();
+      if (j.is_number_unsigned() ? j.get<uint64_t>() >= count : (j.get<int64_t>() < 0 || j.get<int64_t>() >= static_cast<int64_t>(count)))
+        return ctx.Error(path, "value " + JsonQuote(j) + " out of range (0 to " + std::to_string(count - 1) + ")");
+    } else {
+      const int64_t x = j.get<int64_t>();
+      if ((j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+          x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+        return ctx.Error(path, "number out of range");
+    }
     v = static_cast<E>(j.get<int>());
   }
   static Json Dump(const E& v) {
@@ -235,7 +267,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
           return;
         }
       }
-      c.Error(path, "object " + id.dump() + " has no " + (typeName.empty() ? "component of the needed type" : typeName));
+      c.Error(path, "object " + JsonQuote(id) + " has no " + (typeName.empty() ? "component of the needed type" : typeName));
     });
   }
   static Json Dump(const Ref<T>& v) { return v ? Json(v->gameObject().GetInstanceID()) : Json(nullptr); }

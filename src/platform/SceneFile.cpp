@@ -1,5 +1,6 @@
 #include "platform/SceneFile.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +27,25 @@ const std::set<std::string, std::less<>> kObjectKeys = {
     "parent", "dontDestroyOnLoad", "prefab", "components"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string, std::less<>> kGridKeys = {"origin", "cell", "rows", "legend", "parent", "z"};
+
+std::string WorldRange() { return "coordinates run from -1e7 to 1e7"; }
+
+// Where objects sit, turn and scale: finite and within the world's range, so the physics
+// and the renderer never see an infinity.
+template <class T>
+void LoadWorld(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
+  T read = v;
+  const size_t before = ctx.errors.size();
+  Codec<T>::Load(j, read, ctx, path);
+  if (ctx.errors.size() != before) return;
+  float parts[3] = {0, 0, 0};
+  if constexpr (std::is_same_v<T, float>) parts[0] = read;
+  else if constexpr (std::is_same_v<T, Vec2>) parts[0] = read.x, parts[1] = read.y;
+  else parts[0] = read.x, parts[1] = read.y, parts[2] = read.z;
+  for (float f : parts)
+    if (std::fabs(f) > kMaxWorldValue) return ctx.Error(path, "number out of range (" + WorldRange() + ")");
+  v = read;
+}
 
 // Builds one document (a scene, or a prefab that a scene or grid instantiates).
 class Builder {
@@ -64,7 +84,7 @@ class Builder {
       auto it = ids_.find(IdKey(pid));
       if (it == ids_.end()) continue;  // reported when read
       if (it->second->transform.IsChildOf(go->transform)) {
-        ctx_.Error("objects", "parent loop through " + pid.dump());
+        ctx_.Error("objects", "parent loop through " + JsonQuote(pid));
         continue;
       }
       go->transform.SetParent(&it->second->transform, false);
@@ -104,7 +124,7 @@ class Builder {
     if (e.contains("id")) {
       std::string key = IdKey(e["id"]);
       if (key.empty()) ctx_.Error(path + ".id", "expected a text or a whole number");
-      else if (ids_.count(key)) ctx_.Error(path + ".id", "duplicate id " + e["id"].dump());
+      else if (ids_.count(key)) ctx_.Error(path + ".id", "duplicate id " + JsonQuote(e["id"]));
       else ids_[key] = go;
     }
     if (e.contains("tag")) {
@@ -115,16 +135,16 @@ class Builder {
     }
     if (e.contains("layer")) {
       int layer = e["layer"].is_string() ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>()) : -1;
-      if (layer < 0) ctx_.Error(path + ".layer", "unknown layer " + e["layer"].dump() + " (not in assets/project.json)");
+      if (layer < 0) ctx_.Error(path + ".layer", "unknown layer " + JsonQuote(e["layer"]) + " (not in assets/project.json)");
       else go->layer = layer;
     }
     if (e.contains("active")) {
       if (e["active"].is_boolean()) go->SetActive(e["active"].get<bool>());
       else ctx_.Error(path + ".active", "expected true or false");
     }
-    if (e.contains("position")) Codec<Vec3>::Load(e["position"], go->transform.localPosition, ctx_, path + ".position");
-    if (e.contains("rotation")) Codec<float>::Load(e["rotation"], go->transform.localRotation, ctx_, path + ".rotation");
-    if (e.contains("scale")) Codec<Vec2>::Load(e["scale"], go->transform.localScale, ctx_, path + ".scale");
+    if (e.contains("position")) LoadWorld(e["position"], go->transform.localPosition, ctx_, path + ".position");
+    if (e.contains("rotation")) LoadWorld(e["rotation"], go->transform.localRotation, ctx_, path + ".rotation");
+    if (e.contains("scale")) LoadWorld(e["scale"], go->transform.localScale, ctx_, path + ".scale");
     if (e.contains("dontDestroyOnLoad")) {
       if (!e["dontDestroyOnLoad"].is_boolean()) ctx_.Error(path + ".dontDestroyOnLoad", "expected true or false");
       else if (e["dontDestroyOnLoad"].get<bool>()) out_.survivors.push_back(go);
@@ -137,7 +157,7 @@ class Builder {
         Json copy = pid;
         std::string p = path + ".parent";
         ctx_.fixups.insert(ctx_.fixups.begin(), [this, copy, p](LoadContext& c) {
-          if (!ids_.count(IdKey(copy))) c.Error(p, "no object with id " + copy.dump() + " in this file");
+          if (!ids_.count(IdKey(copy))) c.Error(p, "no object with id " + JsonQuote(copy) + " in this file");
         });
       }
     } else {
@@ -198,10 +218,12 @@ class Builder {
       if (!kGridKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
     Vec2 origin;
     float cell = 1, z = 0;
-    if (g.contains("origin")) Codec<Vec2>::Load(g["origin"], origin, ctx_, path + ".origin");
-    if (g.contains("cell")) Codec<float>::Load(g["cell"], cell, ctx_, path + ".cell");
-    if (g.contains("z")) Codec<float>::Load(g["z"], z, ctx_, path + ".z");
+    const size_t before = ctx_.errors.size();
+    if (g.contains("origin")) LoadWorld(g["origin"], origin, ctx_, path + ".origin");
+    if (g.contains("cell")) LoadWorld(g["cell"], cell, ctx_, path + ".cell");
+    if (g.contains("z")) LoadWorld(g["z"], z, ctx_, path + ".z");
     if (!(cell > 0)) return ctx_.Error(path + ".cell", "the cell side must be above 0");
+    if (ctx_.errors.size() != before) return;
     if (!g.contains("rows") || !g["rows"].is_array()) return ctx_.Error(path + ".rows", "expected an array of texts");
     if (!g.contains("legend") || !g["legend"].is_object())
       return ctx_.Error(path + ".legend", "expected an object mapping characters to prefab names");
@@ -229,6 +251,11 @@ class Builder {
           ctx_.Error(rp, std::string("character '") + ch + "' at column " + std::to_string(c) + " is not in the legend");
           continue;
         }
+        const double x = origin.x + static_cast<double>(c) * cell, y = origin.y - static_cast<double>(r) * cell;
+        if (std::fabs(x) > kMaxWorldValue || std::fabs(y) > kMaxWorldValue) {
+          ctx_.Error(rp, "column " + std::to_string(c) + " lies beyond the world's edge (" + WorldRange() + ")");
+          return;
+        }
         GameObject* go = BuildPrefab(it->second, rp);
         if (!go) continue;
         go->name += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
@@ -240,7 +267,7 @@ class Builder {
     if (g.contains("parent") && !g["parent"].is_null()) {
       Json pid = g["parent"];
       ctx_.fixups.push_back([this, pid, path](LoadContext& c) {
-        if (!ids_.count(IdKey(pid))) c.Error(path + ".parent", "no object with id " + pid.dump() + " in this file");
+        if (!ids_.count(IdKey(pid))) c.Error(path + ".parent", "no object with id " + JsonQuote(pid) + " in this file");
       });
     }
   }
@@ -253,12 +280,7 @@ class Builder {
 };
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    error = file + ": $: broken JSON: " + e.what();
-    return std::nullopt;
-  }
+  return ParseJsonText(text, file, error);
 }
 
 std::filesystem::path AssetPath(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -65,7 +66,7 @@ std::optional<ParsedScript> ParseScript(const std::string& text, std::string& er
     if (w.empty() || w[0][0] == '#') continue;
     ScriptAction act;
     act.line = number;
-    if (!IsNumber(w[0], &act.time) || act.time < 0) {
+    if (!IsNumber(w[0], &act.time) || !std::isfinite(act.time) || act.time < 0) {  // nan never comes due
       error = "line " + std::to_string(number) + ": expected a time in seconds first, got \"" + w[0] + "\"";
       return std::nullopt;
     }

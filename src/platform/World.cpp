@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
@@ -449,7 +450,8 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
     staged = SceneFile::BuildFromFile(entry.file, error);
     if (!staged) {  // a bad file leaves the current scene as it is
       lastLoadError_ = error;
-      std::cerr << "noctel: " << error << "\n";
+      std::istringstream lines(error);  // one problem a line, each with the prefix
+      for (std::string line; std::getline(lines, line);) std::cerr << "noctel: " << line << "\n";
       return;
     }
   }

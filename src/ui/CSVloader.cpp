@@ -37,9 +37,25 @@ CSVloader::Dictionary CSVloader::GetDictionnaryValues(std::string_view attribute
     Dictionary dictionary;
     if (!csvFile) return dictionary;
 
-    const std::vector<std::string_view> rows =
-        SplitRows(*csvFile, static_cast<char>(lineSeparator));
-    const std::vector<std::string> header = SplitHeader(rows[0]);
+    // Spreadsheets end rows with CR LF, or CR alone: both read as the line feed the table uses.
+    std::string text = *csvFile;
+    if (lineSeparator == u'\n' && text.find('\r') != std::string::npos) {
+        std::string ends;
+        ends.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r') ends += text[i];
+            else if (i + 1 >= text.size() || text[i + 1] != '\n') ends += '\n';
+        }
+        text = std::move(ends);
+    }
+    const std::vector<std::string_view> rows = SplitRows(text, static_cast<char>(lineSeparator));
+    // A header saved without quotes (key,en,fr) is split as a row is.
+    std::vector<std::string> header;
+    if (rows[0].find("\",\"") != std::string_view::npos) {
+        header = SplitHeader(rows[0]);
+    } else {
+        for (const std::string& cell : SplitCsvRow(rows[0])) header.push_back(TrimCell(cell));
+    }
     std::size_t column = 0;
     while (column < header.size() && header[column].find(attributeID) == std::string::npos) {
         ++column;
@@ -54,6 +70,12 @@ CSVloader::Dictionary CSVloader::GetDictionnaryValues(std::string_view attribute
         if (cells.size() > column) {
             dictionary.try_emplace(TrimCell(cells[0]), TrimCell(cells[column]));
         }
+    }
+    bool anyText = false;
+    for (const auto& [key, value] : dictionary) anyText = anyText || !value.empty();
+    if (!anyText) {
+        Debug::LogError("The localisation table text/localisation.csv has no text for \"" + std::string(attributeID) +
+                        "\"");
     }
     return dictionary;
 }

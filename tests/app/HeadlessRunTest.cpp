@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "platform/SceneFile.h"
 #include "support/GameRun.h"
@@ -16,7 +19,9 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 using RunResult = testing_support::GameRun;
-RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGame(args, dir); }
+RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir, const std::string& env = "") {
+  return testing_support::RunGame(args, dir, env);
+}
 
 TEST(HeadlessRun, SameRunTwiceGivesIdenticalOutputAndDump) {
   TempFolder a, b;
@@ -60,6 +65,103 @@ TEST(HeadlessRun, BadScriptLinesAndMissingPiecesAreSaidClearly) {
   auto option = RunNoctel("--headless --dt 0", dir.path());
   EXPECT_EQ(option.code, 2);
   EXPECT_NE(option.err.find("--dt"), std::string::npos) << option.err;
+}
+
+// Inputs a run used to take without a word, or hang on.
+TEST(HeadlessRun, InputsThatCannotWorkAreRefused) {
+  TempFolder dir;
+  const auto p = dir.path();
+  WriteFile(p / "nan.script", "1 dump " + (p / "a.json").string() + "\nnan quit\n");
+  WriteFile(p / "full.script", "0.1 dump /dev/full\n");
+  std::filesystem::create_directory(p / "folder");
+  const std::string profile = " --profile " + (p / "prof").string();
+  struct Case {
+    const char* what;
+    std::string args;
+    int code;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"a time that is not a number", "--headless" + profile + " --script " + (p / "nan.script").string(), 2,
+       "line 2: expected a time in seconds first, got \"nan\""},
+      {"a script that is a folder", "--headless" + profile + " --script " + (p / "folder").string(), 2,
+       "cannot read the script"},
+      {"an empty profile", "--headless --profile \"\"", 2, "--profile takes a folder"},
+      {"a dump that cannot be written", "--headless --seconds 0.5" + profile + " --script " + (p / "full.script").string(), 0,
+       "script line 1: cannot write /dev/full"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunNoctel(c.args, p);
+    EXPECT_EQ(r.code, c.code) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.what << ": " << r.err;
+  }
+}
+
+// A stored text that is not UTF-8 reaches the dump through the loader's field; it is replaced.
+TEST(HeadlessRun, ADumpOfTextThatIsNotUtf8IsWrittenReplaced) {
+  TempFolder dir;
+  const auto p = dir.path();
+  const std::string profile = " --profile " + (p / "prof").string();
+  ASSERT_EQ(RunNoctel("prefs set level string \"$(printf 'Lvl\\377')\"" + profile, p).code, 0);
+  WriteFile(p / "d.script", "0.2 dump " + (p / "d.json").string() + "\n");
+  auto r = RunNoctel("--headless --scene Loader --seconds 0.5" + profile + " --script " + (p / "d.script").string(), p);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string dump = ReadFile(p / "d.json");
+  ASSERT_FALSE(dump.empty());
+  EXPECT_NE(dump.find("Lvl\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_NO_THROW(Json::parse(dump));
+}
+
+// Known keys stored as the other kind: a returning player stays one, and nothing is overwritten.
+TEST(HeadlessRun, StoredValuesOfTheWrongKindAreLoggedAndKept) {
+  TempFolder dir;
+  const auto p = dir.path();
+  const std::string profile = " --profile " + (p / "prof").string();
+  for (const char* set : {"newPlayer string 3", "playerId string ADA", "balise string 3"})
+    ASSERT_EQ(RunNoctel(std::string("prefs set ") + set + profile, p).code, 0) << set;
+  auto r = RunNoctel("--headless --scene Loader --seconds 1" + profile, p);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("store key \"newPlayer\" holds a text, not a whole number"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\"newPlayer\" holds a text the game cannot read; it is not overwritten"), std::string::npos) << r.out;
+  for (const char* key : {"newPlayer", "playerId", "balise"}) {
+    auto got = RunNoctel(std::string("prefs get ") + key + profile, p);
+    EXPECT_EQ(got.code, 0) << key;
+    EXPECT_EQ(got.out, std::string(key) == "playerId" ? "\"ADA\"\n" : "\"3\"\n") << key;
+  }
+}
+
+// A store another program holds locked: the run goes on without saving, and says so.
+TEST(HeadlessRun, AStoreThatCannotBeUsedPlaysWithoutSaving) {
+  TempFolder dir;
+  const auto p = dir.path();
+  std::filesystem::create_directories(p / "prof");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((p / "prof" / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto r = RunNoctel("--headless --seconds 0.5 --profile " + (p / "prof").string(), p);
+  sqlite3_close(other);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("playing without saving"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+}
+
+// A refused start scene: each problem once, each line with the prefix.
+TEST(HeadlessRun, ARefusedStartSceneSaysEachProblemOnce) {
+  TempFolder dir;
+  const auto p = dir.path();
+  WriteFile(p / "assets" / "project.json", R"({"scenes": [{"name": "Bad", "file": "scenes/Bad.json"}], "layers": ["Default"]})");
+  WriteFile(p / "assets" / "scenes" / "Bad.json", R"({"objects": [{"colour": 1}, {"shade": 2}]})");
+  auto r = RunNoctel("--headless --profile " + (p / "prof").string(), p, "NOCTEL_ASSETS=" + (p / "assets").string());
+  EXPECT_EQ(r.code, 1);
+  for (const char* problem : {"scenes/Bad.json: objects[0].colour: unknown key\n", "scenes/Bad.json: objects[1].shade: unknown key\n"}) {
+    const std::string line = std::string("noctel: ") + problem;
+    const size_t at = r.err.find(line);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(problem, at + line.size()), std::string::npos) << "said twice:\n" << r.err;
+  }
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("noctel: ")) << line;
 }
 
 TEST(HeadlessRun, QuitEndsTheRunAtItsTime) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meta/MobileNotification.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/ServicesConfig.h"
 #include "support/TestWorld.h"
@@ -177,6 +178,24 @@ TEST_F(Reminders, TreeNotificationsAreSentOnce) {
                                          kLaunch.AddMinutes(6), NotificationStatus::Scheduled},
                                         {"Oak's evolution complete", "The evolution of your Oak is now complete!", "",
                                          kLaunch.AddHours(2.5), NotificationStatus::Scheduled}}));
+}
+
+// A stored book at the end of the int range, or holding numbers no int can, still gives ids.
+TEST(NotificationBook, IdsStartAgainPastTheLargestInt) {
+  TestWorld t;
+  struct Case {
+    const char* book;
+    int expect;
+  };
+  const Case cases[] = {
+      {R"({"lastId": 2147483647, "channels": [], "notifications": []})", 1},
+      {R"({"lastId": 1e30, "channels": [], "notifications": []})", 1},
+      {R"({"lastId": 2147483647, "channels": [], "notifications": [{"id": 1, "channel": "c", "fireTime": "2030-01-01 00:00:00"}]})", 2},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::SetString("noctel.notifications", c.book);
+    EXPECT_EQ(NotificationCenter::SendNotification(Notification{}, "none"), c.expect) << c.book;
+  }
 }
 
 }  // namespace

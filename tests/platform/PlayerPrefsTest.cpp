@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,45 @@ TEST(PlayerPrefsOpen, DefaultProfileFolderFollowsXdg) {
     ScopedEnv home("HOME", "/home/ada");
     EXPECT_EQ(PlayerPrefs::DefaultProfileDir(),
               std::filesystem::path("/home/ada/.local/share/noctel"));
+}
+
+// Pages damaged behind an intact header: noticed on open, the file kept aside, a fresh store.
+TEST(PlayerPrefsOpen, ADamagedStoreIsSetAsideAndAFreshOneStarted) {
+    TempFolder dir;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path())) << PlayerPrefs::LastError();
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    PlayerPrefs::Close();
+    const auto file = dir.path() / "prefs.sqlite";
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 4u * 4096);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);  // the first page, with the header, stays whole
+        std::string junk(size - 4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path())) << PlayerPrefs::LastError();
+    EXPECT_TRUE(PlayerPrefs::Saving());
+    EXPECT_NE(PlayerPrefs::Notice().find("damaged"), std::string::npos) << PlayerPrefs::Notice();
+    EXPECT_TRUE(PlayerPrefs::All().empty());
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite.damaged"));
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "prefs.sqlite.damaged"), size);
+    PlayerPrefs::SetInt("level", 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
+    EXPECT_TRUE(PlayerPrefs::Notice().empty());
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsOpen, AStoreInMemoryPlaysWithoutSaving) {
+    PlayerPrefs::OpenUnsaved("the profile is read-only");
+    ASSERT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_FALSE(PlayerPrefs::Saving());
+    EXPECT_NE(PlayerPrefs::Notice().find("not being saved"), std::string::npos);
+    PlayerPrefs::SetInt("balise", 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("balise"), 2);
+    PlayerPrefs::Close();
 }
 
 // A child writes keys and reports each one after Set returns; the parent kills it mid-run.

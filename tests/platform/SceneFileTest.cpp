@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Reflection.h"
+#include "platform/services/SkeletonData.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
@@ -223,6 +224,94 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithPathAndReason) {
     EXPECT_NE(error.find("levels/bad.json: "), std::string::npos) << c.what << ": " << error;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(t.world.objects().size(), before) << c.what << ": nothing of a bad file is loaded";
+  }
+}
+
+// Values the reader used to take, or die on: each is refused with the file, the path and why.
+TEST_F(SceneFiles, ValuesOutOfReachAreRefusedNotTaken) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* expect;
+  };
+  std::string deep = R"({"objects": [{"layer": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  const Case cases[] = {
+      {"a number beyond a double", R"({"objects": [{"rotation": 1e400}]})", "$: "},
+      {"a number beyond a double in a field", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": -1e400}}]}]})", "$: "},
+      {"a coordinate beyond a float", R"({"objects": [{"position": [1e39, 0]}]})", "objects[0].position[0]: number out of range"},
+      {"a coordinate beyond the world", R"({"objects": [{"position": [0, 3e30]}]})", "objects[0].position: number out of range"},
+      {"a field beyond a float", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": 1e39}}]}]})",
+       "fields.speed: number out of range"},
+      {"a scale beyond the world", R"({"objects": [{"scale": [1e20, 1]}]})", "objects[0].scale: number out of range"},
+      {"a wall grid reaching past the world", R"({"grids": [{"cell": 1e38, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
+       "grids[0].cell: number out of range"},
+      {"a wall grid whose far columns leave the world", R"({"grids": [{"cell": 9e6, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
+       "grids[0].rows[0]: column 2 lies beyond the world's edge"},
+      {"nesting too deep to quote", deep, "$: nested deeper than 64 levels"},
+      {"text after a NUL byte", std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"colour": 1}]})", "$: a NUL byte at offset 15"},
+      {"an enumerator past the names", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": 3}}]}]})",
+       "fields.mood: value 3 out of range (0 to 2)"},
+      {"a negative enumerator", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": -1}}]}]})",
+       "fields.mood: value -1 out of range"},
+      {"a whole number past int64", R"({"objects": [{"components": [{"type": "Gate", "fields": {"opened": 18446744073709551615}}]}]})",
+       "fields.opened: "},
+      {"a misspelt material property", R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpah": 0.5}}}]}]})",
+       "fields.material._Alpah: unknown material property"},
+      {"a material value beyond a float", R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpha": 1e39}}}]}]})",
+       "fields.material._Alpha: number out of range"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SceneFile::BuildFromText(c.json, "levels/bad.json", error).has_value()) << c.what;
+    EXPECT_NE(error.find("levels/bad.json: "), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+  }
+  // A huge bad value is quoted by its start only.
+  std::string error;
+  std::string huge = R"({"objects": [{"layer": ")" + std::string(1 << 20, 'x') + R"("}]})";
+  EXPECT_FALSE(SceneFile::BuildFromText(huge, "levels/bad.json", error).has_value());
+  EXPECT_NE(error.find("objects[0].layer: unknown layer \"xxx"), std::string::npos) << error.substr(0, 200);
+  EXPECT_LT(error.size(), 300u);
+}
+
+// The project settings and the animation reader share the content rules.
+TEST_F(SceneFiles, ProjectAndAnimationFilesRefuseWhatScenesRefuse) {
+  auto dir = t.profile.path();
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* expect;
+  };
+  const Case project[] = {
+      {"a number beyond a double", R"({"layers": ["Default"], "tags": [], "x": 1e400})", "project.json: $: "},
+      {"a misspelt table", R"({"layers": ["Default", "wave"], "ignoreCollision": [["wave", "wave"]]})",
+       "project.json: ignoreCollision: unknown key"},
+      {"a misspelt scene key", R"({"scenes": [{"name": "A", "file": "scenes/A.json", "fiel": 1}]})", "scenes[0].fiel: unknown key"},
+      {"a scene outside the assets", R"({"scenes": [{"name": "A", "file": "../../outside.json"}]})",
+       "scenes[0].file: expected a file inside the assets folder"},
+      {"an absolute scene file", R"({"scenes": [{"name": "A", "file": "/etc/passwd"}]})",
+       "scenes[0].file: expected a file inside the assets folder"},
+  };
+  const ProjectSettings kept = ProjectSettings::Get();
+  for (const auto& c : project) {
+    testing_support::WriteFile(dir / "project.json", c.text);
+    auto why = ProjectSettings::Load(dir / "project.json");
+    ASSERT_TRUE(why.has_value()) << c.what;
+    EXPECT_NE(why->find(c.expect), std::string::npos) << c.what << ": " << *why;
+  }
+  ProjectSettings::Get() = kept;
+
+  const Case animation[] = {
+      {"a number beyond a double", R"({"parts": [{"name": "a", "rotation": 1e400}]})", "anim.json: $: "},
+      {"a pose beyond a float", R"({"parts": [{"name": "a", "position": [1e39, 0]}]})", "$.parts[0].position: number out of range"},
+      {"an alpha beyond the world", R"({"parts": [{"name": "a", "alpha": 1e30}]})", "$.parts[0].alpha: number out of range"},
+  };
+  for (const auto& c : animation) {
+    std::string error;
+    std::shared_ptr<SkeletonData> data;
+    if (auto doc = ParseJsonText(c.text, "anim.json", error)) data = SkeletonData::Parse(*doc, "anim.json", error);
+    EXPECT_EQ(data, nullptr) << c.what;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
   }
 }
 

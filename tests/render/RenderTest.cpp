@@ -270,8 +270,8 @@ TEST_F(Render, DebugViewDrawsOnlyWhileOn) {
 TEST_F(Render, MaterialsLoadFromSceneFilesAndDump) {
   std::string error;
   ASSERT_TRUE(t.Load(R"({"objects": [{"id": "h", "name": "Heart", "components": [{"type": "SpriteRenderer",
-      "fields": {"sprite": "heart_circle", "sortingOrder": 4, "material": {"_Alpha": 0.5, "_OutlineColor": "#FF0000",
-                 "_Custom": 3}}}]}]})", &error))
+      "fields": {"sprite": "heart_circle", "sortingOrder": 4, "material": {"_Alpha": 0.5, "_OutlineColor": "#FF0000"}}}]}]})",
+                     &error))
       << error;
   auto* r = GameObject::Find("Heart")->GetComponent<SpriteRenderer>();
   EXPECT_EQ(r->material.GetFloat("_Alpha"), 0.5f);
@@ -280,8 +280,12 @@ TEST_F(Render, MaterialsLoadFromSceneFilesAndDump) {
   EXPECT_TRUE(r->material.HasProperty("_RoundWaveStrength"));
   EXPECT_FALSE(r->material.HasProperty("_Nothing"));
   Json fields = t.DumpOf("Heart")["components"][0]["fields"];
-  EXPECT_EQ(fields["material"]["_Custom"], 3);
+  EXPECT_EQ(fields["material"]["_Alpha"], 0.5);
   EXPECT_EQ(fields["material"]["_OutlineAlpha"], 0);
+  // A property the shader does not have is a misspelling, refused like an unknown field.
+  EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "SpriteRenderer",
+      "fields": {"material": {"_Custom": 3}}}]}]})", &error));
+  EXPECT_NE(error.find("material._Custom: unknown material property"), std::string::npos) << error;
   EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "SpriteRenderer",
       "fields": {"material": {"_OutlineColor": "red"}}}]}]})", &error));
   EXPECT_NE(error.find("material._OutlineColor"), std::string::npos) << error;

@@ -182,7 +182,8 @@ class WindowRun : public ::testing::Test {
   void SetUp() override { WriteProject(dir.path() / "assets"); }
 
   // An empty size leaves the window's size to the game.
-  Finished Game(const std::string& size, const char* display, const std::string& shot) {
+  Finished Game(const std::string& size, const char* display, const std::string& shot,
+                const std::vector<std::string>& extraArgs = {}, const char* path = nullptr) {
     auto assets = (dir.path() / "assets").string();
     std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
                                                             {"WAYLAND_DISPLAY", nullptr},
@@ -208,8 +209,10 @@ class WindowRun : public ::testing::Test {
     env.push_back({"ASAN_OPTIONS", asan.c_str()});
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
+    if (path) env.push_back({"PATH", path});
     std::vector<std::string> args = {NOCTEL_BINARY, "--frames", "10", "--profile", profile().string(), "--screenshot", shot};
     if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return RunProgram(args, env, dir.path());
   }
 
@@ -330,4 +333,32 @@ TEST_F(WindowRun, WithoutADisplayTheGameRunsHeadless) {
 }
 
 }  // namespace
+// The menu's link buttons open web pages through the desktop's opener, and nothing else.
+TEST_F(WindowRun, LinkButtonsOpenWebPagesThroughTheDesktopsOpener) {
+  VirtualDisplay x;
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  WriteFile(dir.path() / "assets/scenes/WindowCheck.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"id": "links", "name": "Links", "components": [{"type": "UIController",
+      "fields": {"instagramURL": "https://example.org/noctel", "discordURL": "file:///etc/passwd"}}]},
+    {"id": "ui", "name": "UI", "components": [{"type": "Canvas"}]},
+    {"name": "Web", "parent": "ui", "components": [{"type": "RectTransform"},
+      {"type": "Button", "fields": {"onClick": [{"object": "links", "component": "UIController", "op": "OpenInstagram"}]}}]},
+    {"name": "File", "parent": "ui", "components": [{"type": "RectTransform"},
+      {"type": "Button", "fields": {"onClick": [{"object": "links", "component": "UIController", "op": "OpenDiscord"}]}}]}
+  ]})");
+  const auto bin = dir.path() / "bin", opened = dir.path() / "opened.txt";
+  WriteFile(bin / "xdg-open", "#!/bin/sh\necho \"$1\" >> " + opened.string() + "\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  WriteFile(dir.path() / "links.script", "0 tap Web\n0 tap File\n");
+  std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  Finished f = Game("540x960", x.display().c_str(), (dir.path() / "shot.png").string(),
+                    {"--script", (dir.path() / "links.script").string()}, path.c_str());
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_NE(f.err.find("refusing to open \"file:///etc/passwd\""), std::string::npos) << f.err;
+  for (int i = 0; i < 100 && ReadFile(opened).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadFile(opened), "https://example.org/noctel\n") << f.err;
+}
+
 }  // namespace noctel

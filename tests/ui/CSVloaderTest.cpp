@@ -69,17 +69,37 @@ TEST_F(CSVloaderTest, QuotedTextsKeepTheirCommasAndLoseTheirQuotes) {
     EXPECT_EQ(loader.GetDictionnaryValues("fr").at("comma"), "Salut, toi");
 }
 
-TEST_F(CSVloaderTest, CarriageReturnsStayOnTheLastColumn) {
-    const CSVloader loader = LoaderFor(std::string(kHeader) +
-                                       "\r\n"
-                                       "plain,Hello,Bonjour,Hola,Privet,Annyeong\r\n"
-                                       "quoted,\"Hi, all\",x,x,x,\"Annyeong, all\"\r\n");
-    EXPECT_EQ(loader.GetDictionnaryValues("en"),
-              (Dictionary{{"plain", "Hello"}, {"quoted", "Hi, all"}}));
-    // The header's last name is ko"\r and still found; its texts keep the carriage return, and a
-    // quoted one its closing quote before it.
-    EXPECT_EQ(loader.GetDictionnaryValues("ko"),
-              (Dictionary{{"plain", "Annyeong\r"}, {"quoted", "Annyeong, all\"\r"}}));
+// Tables as spreadsheets save them: CR LF or CR alone between rows, a header without quotes.
+// Each gives the cells the shipped form gives; a language with no text at all is an error.
+TEST_F(CSVloaderTest, SpreadsheetLineEndsAndHeadersGiveTheSameCells) {
+    const std::string rows[] = {"plain,Hello,Bonjour,Hola,Privet,Annyeong",
+                                "quoted,\"Hi, all\",x,x,x,\"Annyeong, all\""};
+    const struct {
+        const char* what;
+        std::string header, end;
+    } cases[] = {
+        {"line feeds", kHeader, "\n"},
+        {"CR LF", kHeader, "\r\n"},
+        {"CR alone", kHeader, "\r"},
+        {"a header without quotes", "key,en,fr,es,ru,ko", "\n"},
+        {"a header without quotes and CR LF", "key,en,fr,es,ru,ko", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Debug::StartCapture();
+        const CSVloader loader = LoaderFor(c.header + c.end + rows[0] + c.end + rows[1] + c.end);
+        EXPECT_EQ(loader.GetDictionnaryValues("en"), (Dictionary{{"plain", "Hello"}, {"quoted", "Hi, all"}}));
+        EXPECT_EQ(loader.GetDictionnaryValues("ko"),
+                  (Dictionary{{"plain", "Annyeong"}, {"quoted", "Annyeong, all"}}));
+        EXPECT_TRUE(Debug::Captured().empty());
+    }
+    for (const std::string& table : {std::string(kHeader), std::string(kHeader) + "\n", std::string(kHeader) + "\nk,,x\n"}) {
+        Debug::StartCapture();
+        (void)LoaderFor(table).GetDictionnaryValues("en");
+        ASSERT_EQ(Debug::Captured().size(), 1u) << table;
+        EXPECT_EQ(Debug::Captured()[0].level, LogLevel::Error);
+        EXPECT_NE(Debug::Captured()[0].text.find("text/localisation.csv has no text for \"en\""), std::string::npos);
+    }
 }
 
 TEST_F(CSVloaderTest, ColumnIsTheFirstHeaderNameContainingTheCode) {

@@ -45,8 +45,19 @@ float Material::Opacity() const {
 void Codec<Material>::Load(const Json& j, Material& v, LoadContext& ctx, const std::string& path) {
   if (!j.is_object()) return ctx.Error(path, "expected an object of material properties, got " + JsonTypeName(j));
   for (auto& [key, value] : j.items()) {
-    if (value.is_number()) {
-      v.SetFloat(key, value.get<float>());
+    // Only the shader's own properties: a misspelt one would never be drawn.
+    bool isFloat = false, isColor = false;
+    for (auto& d : kFloatDefaults) isFloat = isFloat || d.name == key;
+    for (auto c : kColorDefaults) isColor = isColor || c == key;
+    if (!isFloat && !isColor) {
+      ctx.Error(path + "." + key, "unknown material property");
+      continue;
+    }
+    if (isFloat) {
+      float f = 0;
+      size_t before = ctx.errors.size();
+      Codec<float>::Load(value, f, ctx, path + "." + key);
+      if (ctx.errors.size() == before) v.SetFloat(key, f);
     } else {
       Color c;
       size_t before = ctx.errors.size();

@@ -18,7 +18,7 @@ struct Codec<NotificationChannel> {
         (key == "id" ? c.id : key == "name" ? c.name : c.description) = value.get<std::string>();
       } else if (key == "importance") {
         const int n = value.is_number_integer() ? value.get<int>() : -1;
-        if (n != 0 && n != 2 && n != 3 && n != 4) return ctx.Error(at, "expected 0, 2, 3 or 4, got " + value.dump());
+        if (n != 0 && n != 2 && n != 3 && n != 4) return ctx.Error(at, "expected 0, 2, 3 or 4, got " + JsonQuote(value));
         c.importance = static_cast<Importance>(n);
       } else if (key == "canBypassDnd" || key == "canShowBadge" || key == "enableLights" || key == "enableVibration") {
         if (!value.is_boolean()) return ctx.Error(at, "expected true or false, got " + JsonTypeName(value));

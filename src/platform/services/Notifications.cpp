@@ -1,5 +1,7 @@
 #include "platform/services/Notifications.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <iostream>
 
@@ -50,6 +52,15 @@ T Value(const json& j, const char* key, T fallback) {
   }
 }
 
+// A stored whole number that fits an int; else the fallback (a float cast would overflow).
+int IntValue(const json& j, const char* key, int fallback) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  if (it->is_number_unsigned()) return it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX) ? it->get<int>() : fallback;
+  const int64_t v = it->get<int64_t>();
+  return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : fallback;
+}
+
 Book Read() {
   Book b;
   std::string text = PlayerPrefs::GetString(kKey);
@@ -59,14 +70,14 @@ Book Read() {
     Tell("store entry \"" + std::string(kKey) + "\" is not readable; starting afresh");
     return b;
   }
-  b.lastId = Value(j, "lastId", 0);
+  b.lastId = IntValue(j, "lastId", 0);
   for (auto& c : j.value("channels", json::array())) {
     if (!c.is_object()) continue;
     NotificationChannel ch;
     ch.id = Value<std::string>(c, "id", "");
     ch.name = Value<std::string>(c, "name", "");
     ch.description = Value<std::string>(c, "description", "");
-    ch.importance = static_cast<Importance>(Value(c, "importance", 3));
+    ch.importance = static_cast<Importance>(IntValue(c, "importance", 3));
     ch.canBypassDnd = Value(c, "canBypassDnd", false);
     ch.canShowBadge = Value(c, "canShowBadge", false);
     ch.enableLights = Value(c, "enableLights", false);
@@ -76,7 +87,7 @@ Book Read() {
   for (auto& n : j.value("notifications", json::array())) {
     if (!n.is_object()) continue;
     StoredNotification s;
-    s.id = Value(n, "id", 0);
+    s.id = IntValue(n, "id", 0);
     s.channelId = Value<std::string>(n, "channel", "");
     s.notification.title = Value<std::string>(n, "title", "");
     s.notification.text = Value<std::string>(n, "text", "");
@@ -164,7 +175,10 @@ std::vector<NotificationChannel> NotificationCenter::GetNotificationChannels() {
 
 int NotificationCenter::SendNotification(const Notification& notification, const std::string& channelId) {
   Book b = Read();
-  int id = ++b.lastId;
+  // Ids run up from 1; past the largest int they start again at the lowest one free.
+  int id = b.lastId > 0 && b.lastId < INT_MAX ? b.lastId + 1 : 1;
+  while (Find(b, id)) id = id < INT_MAX ? id + 1 : 1;
+  b.lastId = id;
   if (!HasChannel(b, channelId)) {
     Write(b);
     Tell(std::to_string(id) + " \"" + notification.title + "\" not scheduled: no channel \"" + channelId + "\" is registered");

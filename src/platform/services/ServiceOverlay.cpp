@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/render/Font.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Ads.h"
@@ -182,9 +183,15 @@ void ServiceOverlay::OnInput() {
 }
 
 void ServiceOverlay::CollectDraw(DrawList& frame) {
+  int w = frame.width > 0 ? frame.width : Screen::width(), h = frame.height > 0 ? frame.height : Screen::height();
+  // What became of the saved game stays along the top of the screen for the whole run.
+  if (const std::string& notice = PlayerPrefs::Notice(); !notice.empty()) {
+    float size = std::max(10.f, static_cast<float>(h) / 44.f), fw = static_cast<float>(w), fh = static_cast<float>(h);
+    Rect(frame, {0, fh - size * 2}, {fw, fh}, kVeil);
+    Label(frame, notice, size, kLine, {size * 0.5f, fh - size * 2}, {fw - size * 0.5f, fh}, 1);
+  }
   auto panel = CurrentPanel();
   if (!panel) return;
-  int w = frame.width > 0 ? frame.width : Screen::width(), h = frame.height > 0 ? frame.height : Screen::height();
   Layout l = LayoutFor(w, h, panel->lines.size());
   Rect(frame, {0, 0}, {static_cast<float>(w), static_cast<float>(h)}, kVeil);
   Rect(frame, l.panelMin, l.panelMax, kPanel);

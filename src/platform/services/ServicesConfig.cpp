@@ -1,5 +1,7 @@
 #include "platform/services/ServicesConfig.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -25,6 +27,11 @@ struct Reader {
   bool Fail(const std::string& path, const std::string& why) {
     if (!error) error = origin + ": " + path + ": " + why;
     return false;
+  }
+  // A misspelt key would leave its setting at the default unseen.
+  void Only(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
+    for (auto& [k, _] : j.items())
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) Fail(path + "." + k, "unknown key");
   }
   const json* Object(const json& parent, const char* key, const std::string& path) {
     if (!parent.contains(key)) return nullptr;
@@ -105,16 +112,21 @@ std::optional<std::string> ServicesConfig::LoadText(const std::string& text, con
   Reader r{origin, std::nullopt};
   if (!doc.is_object()) return origin + ": $: expected an object";
   ServicesConfig c;
+  r.Only(doc, "$", {"ads", "notifications", "gameServices"});
   if (const json* ads = r.Object(doc, "ads", "$")) {
+    r.Only(*ads, "$.ads", {"gameIds", "placements", "unavailable"});
     if (const json* ids = r.Object(*ads, "gameIds", "$.ads")) {
+      r.Only(*ids, "$.ads.gameIds", {"android", "ios"});
       r.String(*ids, "android", "$.ads.gameIds", c.ads.androidGameId);
       r.String(*ids, "ios", "$.ads.gameIds", c.ads.iosGameId);
     }
     r.Strings(*ads, "placements", "$.ads", c.ads.placements);
     r.Strings(*ads, "unavailable", "$.ads", c.ads.unavailable);
   }
+  if (const json* n = r.Object(doc, "notifications", "$")) r.Only(*n, "$.notifications", {"statusAvailable"});
   if (const json* n = r.Object(doc, "notifications", "$")) r.Bool(*n, "statusAvailable", "$.notifications", c.notifications.statusAvailable);
   if (const json* g = r.Object(doc, "gameServices", "$")) {
+    r.Only(*g, "$.gameServices", {"signedIn", "signInSucceeds", "achievementIds"});
     r.Bool(*g, "signedIn", "$.gameServices", c.gameServices.signedIn);
     r.Bool(*g, "signInSucceeds", "$.gameServices", c.gameServices.signInSucceeds);
     if (const json* ids = r.Object(*g, "achievementIds", "$.gameServices"))

@@ -1,7 +1,9 @@
 #include "platform/services/SkeletonData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <set>
 
@@ -18,16 +20,23 @@ class Reader {
     if (error_.empty()) error_ = file_ + ": " + path + ": " + why;
   }
 
+  // Times, poses and alphas stay within the world's range, so no pose turns infinite.
   bool Number(const Json& j, const std::string& path, float& out) {
     if (!j.is_number()) return Fail(path, "expected a number, got " + JsonTypeName(j)), false;
+    if (!InRange(j)) return Fail(path, "number out of range"), false;
     out = j.get<float>();
     return true;
   }
   bool Pair(const Json& j, const std::string& path, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
       return Fail(path, "expected [x, y]"), false;
+    if (!InRange(j[0]) || !InRange(j[1])) return Fail(path, "number out of range"), false;
     out = {j[0].get<float>(), j[1].get<float>()};
     return true;
+  }
+  static bool InRange(const Json& j) {
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kMaxWorldValue;
   }
   bool Text(const Json& j, const std::string& path, std::string& out) {
     if (!j.is_string()) return Fail(path, "expected a text, got " + JsonTypeName(j)), false;
@@ -71,7 +80,8 @@ void ReadPart(Reader& r, const Json& j, const std::string& path, PartPose& p) {
   if (j.contains("scale")) r.Pair(j["scale"], path + ".scale", p.scale);
   if (j.contains("alpha")) r.Number(j["alpha"], path + ".alpha", p.alpha);
   if (j.contains("order")) {
-    if (!j["order"].is_number_integer()) return r.Fail(path + ".order", "expected a whole number");
+    if (!j["order"].is_number_integer() || j["order"].get<double>() < -1e6 || j["order"].get<double>() > 1e6)
+      return r.Fail(path + ".order", "expected a whole number from -1000000 to 1000000");
     p.order = j["order"].get<int>();
   }
 }
@@ -202,12 +212,9 @@ std::shared_ptr<SkeletonData> SkeletonData::LoadFromFile(const std::filesystem::
   std::ifstream in(path, std::ios::binary);
   std::string error;
   std::shared_ptr<SkeletonData> data;
-  try {
-    Json doc = Json::parse(in);
-    data = Parse(doc, path.string(), error);
-  } catch (const Json::parse_error& e) {
-    error = path.string() + ": " + e.what();
-  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (auto doc = ParseJsonText(text.str(), path.string(), error)) data = Parse(*doc, path.string(), error);
   if (!data) std::cerr << "noctel: " << error << "\n";
   return data;
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (ASan + UBSan) and runs each for FUZZ_SECONDS (default 60)
+# from seeds made of the shipped assets. A crash fails the run; its input is printed in base64.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+FUZZ=1 "$root/tools/install-deps.sh"
+build="${BUILD_DIR:-$root/build-fuzz}"
+seconds="${FUZZ_SECONDS:-60}"
+CXX=clang++ cmake -S "$root" -B "$build" -DNOCTEL_FUZZ=ON -DNOCTEL_BENCH=OFF \
+  -DNOCTEL_WERROR="$([ "${WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# Seeds: the shipped files each target reads.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{scene,project,table,script,store,animation}
+cp "$root"/assets/scenes/*.json "$root"/assets/prefabs/*.json "$seeds/scene/"
+cp "$root"/assets/project.json "$seeds/project/"
+cp "$root"/assets/text/*.csv "$seeds/table/"
+cp "$root"/assets/*.script "$seeds/script/"
+cp "$root"/assets/animations/*.json "$seeds/animation/"
+cp "$root"/assets/services.json "$seeds/store/"
+printf '%s' '{"lastId": 3, "channels": [{"id": "channel_default", "name": "Noctel", "importance": 3}], "notifications": [{"id": 3, "channel": "channel_default", "title": "t", "fireTime": "2026-01-02 12:00:00"}]}' >"$seeds/store/book.json"
+printf '%s' '2026-01-01 12:00:00' >"$seeds/store/date.txt"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=0
+printf '%-10s %10s %10s %s\n' target runs exec/s result >"$build/fuzz-summary.txt"
+for target in scene project table script store animation; do
+  echo "== fuzz_$target for ${seconds}s"
+  work="$build/corpus/$target" && mkdir -p "$work"
+  artifacts="$build/crashes/$target/" && rm -rf "$artifacts" && mkdir -p "$artifacts"
+  log="$build/fuzz-$target.log"
+  set +e
+  (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=3 \
+    -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$artifacts" "$work" "$seeds/$target") >"$log" 2>&1
+  rc=$?
+  set -e
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  if [ $rc -ne 0 ]; then
+    failed=1
+    tail -n 60 "$log"
+    for crash in "$artifacts"*; do
+      [ -f "$crash" ] || continue
+      echo "-- input that failed fuzz_$target ($crash), base64:"
+      base64 "$crash"
+    done
+    printf '%-10s %10s %10s %s\n' "$target" "$runs" "$rate" "FAILED" >>"$build/fuzz-summary.txt"
+  else
+    printf '%-10s %10s %10s %s\n' "$target" "$runs" "$rate" "ok" >>"$build/fuzz-summary.txt"
+  fi
+done
+cat "$build/fuzz-summary.txt"
+exit $failed
