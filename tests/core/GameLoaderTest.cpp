@@ -87,6 +87,7 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
                               // the labels shown translate themselves; the hidden continue label waits
                               "New game",
                               "Menu",
+                              "Quit",
                               // the daily gift sets itself up on a first run
                               "Next Daily Reward :2026-01-02 12:00:00",
                               "dailyRewardDate: 2026-01-02 12:00:00",
