@@ -11,17 +11,38 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/World.h"
 
 namespace noctel {
 
 NOCTEL_REGISTER(GameLoader)
+
+namespace {
+
+// The mark, kept across scene loads, that this run's start has been counted.
+constexpr const char* kStartCounted = "StartCounted";
+
+// A return to the loader from the menu is no start of the game: counted again, it would add a
+// start, send the fidelity events and, on a first run, greet a new player "welcome back".
+bool FirstLoaderOfTheRun() {
+  World* world = World::current();
+  if (!world) return true;
+  for (auto& go : world->objects())
+    if (go && go->name == kStartCounted && !go->destroying()) return false;
+  DontDestroyOnLoad(world->CreateObject(kStartCounted));
+  return true;
+}
+
+}  // namespace
 
 void GameLoader::Start() {
   gameVersion = Application::version();
   const int starts = PlayerPrefs::GetInt(KeyName(KeyPref::newPlayer));
   // A count stored as a text is a returning player whose count could not be read.
   const bool unreadable = PlayerPrefs::KindOf(KeyName(KeyPref::newPlayer)) == PlayerPrefs::Kind::String;
-  if (starts <= 0 && !unreadable) {
+  if (!FirstLoaderOfTheRun()) {
+    playerID = PlayerPrefs::GetString(KeyName(KeyPref::playerId));
+  } else if (starts <= 0 && !unreadable) {
     if (earphones) earphones->SetActive(true);
     StartCoroutine(DisplayAndStart());
     if (letters.empty()) Debug::LogError("GameLoader has no letters: the player identifier is not made");
@@ -80,6 +101,14 @@ void GameLoader::StartNewGame() {
     Debug::LogError("No Encrpt in this scene: the new game's souls are not stored");
   }
   SceneManager::LoadScene(lvl1);
+}
+
+void GameLoader::AskNewGame() {
+  if (!PlayerPrefs::GetString(KeyName(KeyPref::level)).empty() && newGameConfirm) {
+    newGameConfirm->SetActive(true);
+    return;
+  }
+  StartNewGame();
 }
 
 void GameLoader::LoadTheLevel() { SceneManager::LoadScene(sceneToLoad); }

@@ -87,6 +87,7 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
                               // the labels shown translate themselves; the hidden continue label waits
                               "New game",
                               "Menu",
+                              "Quit",
                               // the daily gift sets itself up on a first run
                               "Next Daily Reward :2026-01-02 12:00:00",
                               "dailyRewardDate: 2026-01-02 12:00:00",
@@ -103,16 +104,18 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   t.StepSeconds(1.9);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Loader");
   t.StepSeconds(0.2);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
-  // The level's copy of the reminders manager gives way to the run's own; the level flow names
-  // the player; the level's player motor announces the level's start; the shop reads the new
-  // souls for its display, the ads start, and the beacon and shop buttons show their labels.
-  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Lvl1", "3", "souls Zqqq", "ssss: Zqqq",
-                                                    "PlayerData is destroyed", "Player :Player (GameObject)",
-                                                    "Analytics=>Start Level Called, for level Lvl1_" + v + "(" + id +
-                                                        "_Lvl1_" + v + ")",
-                                                    "Analizing Zqqq", "Initializing ad", "Place a beacon", "Shop"}));
-  EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Tutorial");
+  // The new game starts with the tutorial: the scene's copy of the reminders manager gives way
+  // to the run's own, its player motor announces the start, the welcome panel and the menu
+  // button show their labels, the level flow names the player, the first step starts.
+  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Tutorial", "3", "souls Zqqq", "ssss: Zqqq",
+                                                    "PlayerData is destroyed",
+                                                    "Analytics=>Start Level Called, for level Tutorial_" + v + "(" + id +
+                                                        "_Tutorial_" + v + ")",
+                                                    "You cannot see. With every step, you click your tongue.", "OK",
+                                                    "Player :Player (GameObject)", "Menu",
+                                                    "Analytics=>StoryStep : " + id + "_Tutorial_" + v + "_Welcome_start"}));
+  EXPECT_EQ(PlayerPrefs::GetString("level"), "Tutorial");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
   EXPECT_EQ(PlayerPrefs::GetString("playerId"), id);
@@ -167,8 +170,8 @@ TEST_F(GameLoaderScene, NewGameResetsOnlyLevelBeaconsAndSouls) {
   t.Step();
   loader.StartNewGame();
   t.Step();
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
-  EXPECT_EQ(PlayerPrefs::GetString("level"), "Lvl1");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Tutorial");
+  EXPECT_EQ(PlayerPrefs::GetString("level"), "Tutorial");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
   EXPECT_EQ(PlayerPrefs::GetInt("newPlayer"), 2);

@@ -1,5 +1,5 @@
-// The game as a player starts it, run headless from its first scene: the first run ends in the
-// first level with a new game stored; later runs count up and offer to continue.
+// The game as a player starts it, run headless from its first scene: the first run plays the
+// tutorial with a new game stored; later runs count up and offer to continue.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,7 +51,7 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(loader["scene"], "Loader");
   EXPECT_TRUE(ObjectActive(loader, "Earphones"));
   EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
-  EXPECT_EQ(end["scene"], "Lvl1") << log;
+  EXPECT_EQ(end["scene"], "Tutorial") << log;
 
   const std::string id = Json::parse(Prefs(dir, "get playerId")).get<std::string>();
   EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
@@ -59,14 +59,15 @@ TEST(GameStartRun, FirstRunThenReturns) {
   std::string prefs = Prefs(dir, "dump");
   if (auto at = prefs.find("noctel.notifications = "); at != std::string::npos) prefs.erase(at, prefs.find('\n', at) + 1 - at);
   EXPECT_EQ(prefs, "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
-                   "balise = 3\ndailyRewardDate = \"2026-05-02 09:00:04\"\ndailyRewardInit = 1\nlevel = \"Lvl1\"\nnewPlayer = 1\n"
+                   "balise = 3\ndailyRewardDate = \"2026-05-02 09:00:04\"\ndailyRewardInit = 1\nlevel = \"Tutorial\"\nnewPlayer = 1\n"
                    "playerId = \"" + id + "\"\nssss = \"Zqqq\"\n");
   auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].name, "TutoStep");
   EXPECT_NE(events[0].value.find("New user-1.0.0"), std::string::npos) << events[0].value;
   EXPECT_EQ(events[1].name, "PlayerFirstOpen");
-  EXPECT_EQ(events[2].name, "Story_LevelStart");  // from the level's player motor
+  EXPECT_EQ(events[2].name, "Story_LevelStart");  // from the tutorial's player motor
+  EXPECT_EQ(events[3], (AnalyticsEvent{"TutoStep", "tutorialSteps", id + "_Tutorial_1.0.0_Welcome_start"}));
 
   // A returning player chooses: nothing starts by itself, and the continue button loads the level.
   std::tie(loader, end) = PlayEightSeconds(dir);
@@ -76,23 +77,63 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(Prefs(dir, "get newPlayer"), "2\n");
   EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
   events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
-  ASSERT_EQ(events.size(), 5u);
-  EXPECT_EQ(events[3], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
-  EXPECT_EQ(events[4], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[4], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
+  EXPECT_EQ(events[5], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
 
   std::tie(loader, end) = PlayEightSeconds(dir, "5 tap ContinueButton\n");
-  EXPECT_EQ(end["scene"], "Lvl1");
+  EXPECT_EQ(end["scene"], "Tutorial");
+
+  // Over a stored level a new game asks first; "Back" keeps the stored game.
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n6 tap NewGameConfirmBack\n");
+  EXPECT_EQ(end["scene"], "Loader");
+  EXPECT_FALSE(ObjectActive(end, "NewGameConfirm"));
+  Prefs(dir, "set level string Lvl2");
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n5.5 dump " + (dir.path() / "asked.json").string() +
+                                                    "\n6 tap ConfirmNewGameButton\n");
+  EXPECT_TRUE(ObjectActive(Json::parse(ReadFile(dir.path() / "asked.json")), "NewGameConfirm"));
+  EXPECT_EQ(end["scene"], "Tutorial");
+  EXPECT_EQ(Prefs(dir, "get level"), "\"Tutorial\"\n");
 
   Prefs(dir, "delete level");
   std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n");
   EXPECT_FALSE(ObjectActive(loader, "ContinueButton"));
-  EXPECT_EQ(end["scene"], "Lvl1");
-  EXPECT_EQ(Prefs(dir, "get newPlayer"), "4\n");
-  EXPECT_EQ(Prefs(dir, "get level"), "\"Lvl1\"\n");
+  EXPECT_EQ(end["scene"], "Tutorial");
+  EXPECT_EQ(Prefs(dir, "get newPlayer"), "6\n");
+  EXPECT_EQ(Prefs(dir, "get level"), "\"Tutorial\"\n");
   EXPECT_EQ(Prefs(dir, "get playerId"), "\"" + id + "\"\n");
 
   std::tie(loader, end) = PlayEightSeconds(dir, "5 tap MenuButton\n");
   EXPECT_EQ(end["scene"], "Menu");
+}
+
+
+// A new player gets from the first start into the first level by what the screens offer: the
+// logo, the loader's first run, the tutorial's OK, swipes and walk, and its Continue.
+TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
+  TempFolder dir;
+  const std::vector<std::pair<double, std::string>> seen = {
+      {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {16, "Tutorial"}, {17, "Lvl1"}};
+  std::string script =
+      "8 tap OkButton\n9 swipe right\n10 swipe right\n10.5 swipe right\n11 swipe right\n11.5 swipe right\n"
+      "16.1 tap TutorialContinue\n";
+  for (size_t i = 0; i < seen.size(); ++i)
+    script += std::to_string(seen[i].first) + " dump " + (dir.path() / ("at" + std::to_string(i) + ".json")).string() + "\n";
+  WriteFile(dir.path() / "run.script", script);
+  const std::string log = testing_support::RunGameOk("--headless --profile " + (dir.path() / "P").string() + " --seconds 18 --script " +
+                                  (dir.path() / "run.script").string(),
+                              dir.path());
+  std::vector<Json> states;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    states.push_back(Json::parse(ReadFile(dir.path() / ("at" + std::to_string(i) + ".json"))));
+    EXPECT_EQ(states.back()["scene"], seen[i].second) << "at " << seen[i].first << " s\n" << log;
+  }
+  EXPECT_FALSE(ObjectActive(states[2], "TutorialContinue"));
+  EXPECT_TRUE(ObjectActive(states[3], "TutorialContinue")) << "the last step offers the way on";
+  EXPECT_NE(log.find("Launched action Move"), std::string::npos);
+  // The tutorial's first walk is the walk in the dark; the free way on stores nothing more.
+  EXPECT_EQ(Prefs(dir, "get WalkShadow"), "1\n");
+  EXPECT_EQ(Prefs(dir, "get level"), "\"Tutorial\"\n");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(DailyRewardRun, NothingOnTheFirstDayThenTheGiftAndFreshReminders) {
   Game game;
   auto [loader, level] = game.Play("2026-05-01 09:00:00");
   EXPECT_FALSE(GiftLit(loader));
-  EXPECT_EQ(level["scene"], "Lvl1");
+  EXPECT_EQ(level["scene"], "Tutorial");
   EXPECT_NE(game.log.find("Daily reward init, next reward in next connexion\n"), std::string::npos) << game.log;
   EXPECT_EQ(game.Pref("dailyRewardInit"), 1);
   const std::string due = game.Pref("dailyRewardDate");

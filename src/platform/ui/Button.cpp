@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ScriptActions.h"
+#include "platform/ui/ButtonSound.h"
 
 namespace noctel {
 
@@ -8,6 +9,8 @@ NOCTEL_REGISTER(Button)
 
 bool Button::Press() {
   if (!IsInteractable()) return false;
+  // Heard before the calls run: one of them may load another scene.
+  ButtonSound::Pressed();
   onClick.Invoke();
   return true;
 }

@@ -2,7 +2,8 @@
 // A pressable UI element. A touch (or the mouse) that goes down and comes up on it presses it;
 // so does the script action `tap NAME` and Press() in code. A press calls the onClick list:
 // the calls bound in the level data, then the listeners added in code. While not interactable
-// it ignores presses and its graphics are drawn in disabledColor.
+// it ignores presses and its graphics are drawn in disabledColor. Every press plays the
+// ButtonSound's clip.
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
 

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/BackButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -64,10 +65,33 @@ Button* UISystem::ButtonAt(Vec2 screen) const {
   return b && b->IsInteractable() ? b : nullptr;
 }
 
+Button* UISystem::BackButtonNow() const {
+  auto order = GraphicsInOrder();
+  Button* best = nullptr;
+  std::pair<uint64_t, std::ptrdiff_t> bestRank{0, -1};
+  for (BackButton* back : FindObjectsOfType<BackButton>()) {
+    if (!back->isActiveAndEnabled()) continue;
+    Button* b = back->GetComponent<Button>();
+    RectTransform* rt = back->GetComponent<RectTransform>();
+    if (!b || !rt) continue;
+    const Vec2 centre = rt->worldRect().center();
+    const bool onScreen = centre.x >= 0 && centre.y >= 0 && centre.x <= static_cast<float>(Screen::width()) &&
+                          centre.y <= static_cast<float>(Screen::height());
+    if (!onScreen || ButtonAt(centre) != b) continue;
+    auto at = std::find_if(order.begin(), order.end(), [&](Graphic* g) { return g->GetComponentInParent<Button>() == b; });
+    const std::pair<uint64_t, std::ptrdiff_t> rank{back->shownAt(), at - order.begin()};
+    if (!best || rank > bestRank) best = b, bestRank = rank;
+  }
+  return best;
+}
+
 void UISystem::OnInput() {
   // The frame's drawing lays everything out; before that, only touches need it (for what they
   // hit) and a new screen size (for what scripts read of the interface).
-  if (!Input::touches().empty() || Screen::width() != laidOutW_ || Screen::height() != laidOutH_) Layout();
+  const bool back = Input::GetKeyDown(KeyCode::Escape);
+  if (back || !Input::touches().empty() || Screen::width() != laidOutW_ || Screen::height() != laidOutH_) Layout();
+  if (back)
+    if (Button* b = BackButtonNow()) b->Press();
   for (const Touch& t : Input::touches()) {
     auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {

@@ -2,7 +2,7 @@
 // The UI's part of each frame: lays out every canvas, turns touches into button presses (a
 // touch that goes down and comes up on the same button presses it; the topmost element under
 // the finger takes the touch, so a panel hides the buttons under it), and draws the canvases
-// over the scene.
+// over the scene. Escape presses the way back that the screen shows (BackButton).
 #include <vector>
 
 #include "platform/Object.h"
@@ -29,6 +29,9 @@ class UISystem : public WorldSystem, public RenderContributor {
   Graphic* Raycast(Vec2 screen) const;
   // The button that a touch at a screen point would press, or null.
   Button* ButtonAt(Vec2 screen) const;
+  // What Escape presses: of the BackButtons a tap at their centre (on the screen) would press
+  // now, the one shown last, then the one drawn on top; null when the screen offers no way back.
+  Button* BackButtonNow() const;
 
  private:
   struct Held {
