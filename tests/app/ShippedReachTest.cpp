@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
+#include "ui/UIclose.h"
 
 namespace noctel {
 namespace {
@@ -23,8 +24,8 @@ const std::vector<std::string> kPartComponents = {
     "PlayerPrefSave", "Encrpt", "GameManagement", "CheckPoint", "GameLoader", "Logo",
     "LvlEditor", "Swipe", "PlayerMotor", "FootPrint", "FootStepSound", "StepFader", "Life", "Kill",
     "Sonar", "waveMotor", "WaveResponse", "EchoMute", "Heartbeat", "MusicTension", "SaveAlert",
-    "ZombieAlert", "ZombiePatrol", "Break",
-    "soulTake", "SetBalise", "DoorLocked", "PushDoor", "DoorReveal", "ObjRead", "Parchment",
+    "ZombieAlert", "ZombiePatrol", "batFlying", "jumpScare", "SlamDoor", "Thunder", "Break",
+    "soulTake", "SetBalise", "DoorLocked", "PushDoor", "Chest", "DoorReveal", "ObjRead", "Parchment",
     "ZoneTracker", "TriggerAction", "Tutorial", "SwipeShow", "cutscene",
     "Shop", "AdSystem", "DailyReward", "MobileNotification", "GoogReview",
     "AchievementList", "AchievementListener", "GoogleServices", "GameUtilization", "OnBoarding",
@@ -81,7 +82,10 @@ TEST(ShippedReach, EveryButtonOfEveryListedSceneCallsSomethingThatExists) {
         auto* button = dynamic_cast<Button*>(comp.get());
         if (!button) continue;
         const ActionList& list = button->onClick;
-        if (list.calls.empty() && list.listeners.empty())
+        // A close button wires itself at its first start, which in a hidden panel comes only
+        // when the panel shows.
+        const bool closes = go->GetComponent<UIclose>() != nullptr;
+        if (list.calls.empty() && list.listeners.empty() && !closes)
           faults.push_back(scene.name + ": " + PathOf(*go) + ": the button calls nothing");
         for (size_t i = 0; i < list.calls.size(); ++i) {
           const ActionBinding& call = list.calls[i];

@@ -121,8 +121,9 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   EXPECT_TRUE(l.Active("WinPanel"));
 }
 
-// The second level's exit door in the bottom right corner takes its one survivor; the credits
-// open there too, and the win panel's button moves on for free.
+// The second level's exit door in the bottom right corner takes its one survivor; the rating
+// dialog, the credits and the win panel take turns there too, and the win panel's button moves
+// on for free.
 TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
   FirstLevel l("Lvl2");
   KeyToCollect record;
@@ -135,11 +136,16 @@ TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
   l.Named("Destination").transform.SetPosition({7, 1, 0});
   l.t.Step(2);
   EXPECT_TRUE(l.Named("Exit Door").GetComponent<DoorReveal>()->WinStatus());
-  EXPECT_TRUE(l.Active("CreditsPanel"));  // no rating here: the credits first, then the win panel
+  EXPECT_TRUE(l.Active("RatingDialog"));
+  EXPECT_FALSE(l.Active("CreditsPanel"));
+  EXPECT_FALSE(l.Active("WinPanel"));
+  FindObjectOfType<GoogReview>()->closeReview();
+  l.t.Step(2);
+  ASSERT_TRUE(l.Active("CreditsPanel"));
   EXPECT_FALSE(l.Active("WinPanel"));
   l.Named("Credits").GetComponent<MenuNav>()->ClosePanel();
   l.t.Step();
-  EXPECT_TRUE(l.Active("WinPanel"));
+  ASSERT_TRUE(l.Active("WinPanel"));
   l.Named("ContinueButton").GetComponent<Button>()->Press();
   l.t.Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");

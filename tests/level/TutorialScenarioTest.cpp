@@ -131,5 +131,18 @@ TEST(TutorialScene, WhatThePlayerDidAheadEndsTheLaterStepsAtOnce) {
                                                           "Launched action Move"}));
 }
 
+// The east room's exit door asks for nobody: revealed by the clicks of the walk there, it shows
+// the way on and gives the first door's achievement.
+TEST(TutorialScene, TheExitDoorAtTheEndOfTheEastRoomGivesTheFirstDoor) {
+  Played r = Play(
+      "1.0 tap OkButton\n2.0 swipe right\n2.6 swipe right\n3.2 swipe right\n3.8 swipe right\n4.4 swipe right\n"
+      "4.6 dump DUMP0\n5.0 swipe right\n7.0 dump DUMP1\n7.1 quit\n",
+      2);
+  EXPECT_FALSE(Fields(r.dumps[0], "Exit Door", "DoorReveal")["winStatus"].get<bool>());
+  EXPECT_TRUE(Fields(r.dumps[1], "Exit Door", "DoorReveal")["winStatus"].get<bool>());
+  EXPECT_TRUE(Shown(r.dumps[1], "TutorialContinue"));
+  EXPECT_NE(r.log.find("game services achievement \"TheFirstDoor\""), std::string::npos) << r.log;
+}
+
 }  // namespace
 }  // namespace noctel

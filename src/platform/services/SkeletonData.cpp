@@ -125,7 +125,10 @@ void ReadAnimation(Reader& r, const Json& j, const std::string& path, const std:
   if (!j.contains("timelines")) return;
   const Json& tls = j["timelines"];
   if (!r.Object(tls, path + ".timelines")) return;
-  for (auto& [partName, channels] : tls.items()) {
+  for (auto& item : tls.items()) {
+    // Named, not a structured binding: a lambda below takes the part's name.
+    const std::string& partName = item.key();
+    const Json& channels = item.value();
     std::string pp = path + ".timelines." + partName;
     auto it = std::find_if(parts.begin(), parts.end(), [&](const PartPose& p) { return p.name == partName; });
     if (it == parts.end()) return r.Fail(pp, "no part named \"" + partName + "\"");
