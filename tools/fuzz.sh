@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (ASan + UBSan) and runs each for FUZZ_SECONDS (default 60)
-# from seeds made of the shipped assets. A crash fails the run; its input is printed in base64.
+# from seeds made of the shipped assets, with a fixed random seed (FUZZ_SEED, default 1) so that a
+# run repeats. A crash fails the run; its input is printed in base64.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 FUZZ=1 "$root/tools/install-deps.sh"
@@ -32,7 +33,7 @@ for target in scene project table script store animation; do
   artifacts="$build/crashes/$target/" && rm -rf "$artifacts" && mkdir -p "$artifacts"
   log="$build/fuzz-$target.log"
   set +e
-  (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=3 \
+  (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" -print_final_stats=1 -close_fd_mask=3 \
     -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$artifacts" "$work" "$seeds/$target") >"$log" 2>&1
   rc=$?
   set -e
