@@ -124,6 +124,11 @@ void Tell(const std::string& why) {
   for (std::string line; std::getline(lines, line);) std::cerr << "noctel: " << line << "\n";
 }
 
+// The store's folder: the one given, or the player's data folder.
+std::filesystem::path ProfileDir(const RunOptions& o) {
+  return o.profile.empty() ? PlayerPrefs::DefaultProfileDir() : std::filesystem::path(o.profile);
+}
+
 void Finish(World& world, const RunOptions& o) {
   if (!o.screenshot.empty()) RunAction(world, ScriptAction{0, "screenshot", {o.screenshot}, 0});
 }
@@ -132,7 +137,7 @@ void Finish(World& world, const RunOptions& o) {
 
 std::optional<std::string> SetUpServices(const RunOptions& o) {
   if (!o.log.empty() && !Debug::OpenFile(o.log)) return "cannot write the log file " + o.log;
-  auto profile = o.profile.empty() ? PlayerPrefs::DefaultProfileDir() : std::filesystem::path(o.profile);
+  const std::filesystem::path profile = ProfileDir(o);
   if (!PlayerPrefs::Open(profile)) PlayerPrefs::OpenUnsaved("the store in " + profile.string() + " cannot be used (" + PlayerPrefs::LastError() + ")");
   Application::SetPersistentDataPath(profile);
   if (!o.now.empty()) {
@@ -209,10 +214,6 @@ namespace {
 
 // The longest frame time a frame is given: after a stall the game steps on instead of leaping.
 constexpr double kMaxFrameTime = 0.1;
-
-std::filesystem::path ProfileDir(const RunOptions& o) {
-  return o.profile.empty() ? PlayerPrefs::DefaultProfileDir() : std::filesystem::path(o.profile);
-}
 
 int RunWindowed(const RunOptions& o, Window& window) {
   ParsedScript script;
