@@ -35,7 +35,8 @@ double RunMs(std::vector<std::string> args) {
   waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&fa);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   auto dir = std::filesystem::canonical("/proc/self/exe").parent_path();
   std::string bare = (dir / "bare_window").string(), game = (dir / "noctel").string();
-  auto profile = std::filesystem::temp_directory_path() / ("noctel-coldstart-" + std::to_string(getpid()));
+  auto profile =
+      std::filesystem::temp_directory_path() / ("noctel-coldstart-" + std::to_string(getpid()));
   std::vector<double> bareMs, gameMs;
   for (int i = 0; i < rounds + 1; ++i) {
     std::filesystem::remove_all(profile);
@@ -69,8 +71,10 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(profile);
   double mb = Median(bareMs), mg = Median(gameMs);
-  std::printf("bare SDL window, one frame: median %.1f ms (min %.1f)\n", mb, *std::min_element(bareMs.begin(), bareMs.end()));
-  std::printf("noctel, first frame:        median %.1f ms (min %.1f)\n", mg, *std::min_element(gameMs.begin(), gameMs.end()));
+  std::printf("bare SDL window, one frame: median %.1f ms (min %.1f)\n", mb,
+              *std::min_element(bareMs.begin(), bareMs.end()));
+  std::printf("noctel, first frame:        median %.1f ms (min %.1f)\n", mg,
+              *std::min_element(gameMs.begin(), gameMs.end()));
   std::printf("ratio %.2f (goal at most 1.15), %d rounds side by side\n", mg / mb, rounds);
   return 0;
 }

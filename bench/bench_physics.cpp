@@ -63,7 +63,8 @@ struct Level {
       int cell = cells[static_cast<size_t>(kWalls + i)];
       GameObject* go = world.CreateObject("Wave");
       go->layer = wave;
-      go->transform.localPosition = {static_cast<float>(cell % kSide), static_cast<float>(cell / kSide), 0};
+      go->transform.localPosition = {static_cast<float>(cell % kSide),
+                                     static_cast<float>(cell / kSide), 0};
       auto* wave = go->AddComponent<Wave>();
       wave->rb = go->AddComponent<Rigidbody2D>();
       go->AddComponent<CircleCollider2D>()->radius = 0.2f;
@@ -82,8 +83,10 @@ struct Level {
         s.x = s.x > 2.25f ? 1.f : s.x + 0.01f;
       }
     }
-    if (whole) world.Step(kFrame);
-    else PhysicsWorld::Of(&world)->Simulate(kFrame);
+    if (whole)
+      world.Step(kFrame);
+    else
+      PhysicsWorld::Of(&world)->Simulate(kFrame);
   }
 };
 

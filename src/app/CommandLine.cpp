@@ -6,7 +6,8 @@ namespace noctel {
 
 const char* Usage() {
   return "usage: noctel [--headless] [--scene NAME] [--seconds S | --frames N] [--dt SECONDS]\n"
-         "              [--script FILE] [--profile DIR] [--lang CODE] [--platform desktop|android|ios]\n"
+         "              [--script FILE] [--profile DIR] [--lang CODE] [--platform "
+         "desktop|android|ios]\n"
          "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--size WxH] [--log FILE]\n"
          "              [--screenshot FILE]\n"
          "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n"
@@ -21,7 +22,8 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 }  // namespace
 
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error) {
   RunOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -41,7 +43,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, s) || s < 0) return error = "--seconds takes a number of seconds", std::nullopt;
+      if (!ParseNumber(v, s) || s < 0)
+        return error = "--seconds takes a number of seconds", std::nullopt;
       o.seconds = s;
     } else if (a == "--frames") {
       long n = 0;
@@ -50,7 +53,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.frames = n;
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return error = "--dt takes seconds above 0 and at most 1", std::nullopt;
+      if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
+        return error = "--dt takes seconds above 0 and at most 1", std::nullopt;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--profile") {
@@ -72,8 +76,9 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
-          o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 8192 || o.height > 8192)
         return error = "--size takes WxH, for example 540x960", std::nullopt;
       o.sizeGiven = true;
     } else if (a == "--log") {

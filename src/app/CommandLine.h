@@ -9,24 +9,25 @@ namespace noctel {
 
 struct RunOptions {
   bool headless = false;
-  std::string scene;            // empty: the first scene of the list
+  std::string scene;  // empty: the first scene of the list
   std::optional<double> seconds;
   std::optional<long> frames;
   double dt = 1.0 / 60.0;
   std::string script;
-  std::string profile;          // empty: the user's data folder
+  std::string profile;  // empty: the user's data folder
   std::string lang;
   std::string platform = "desktop";
   std::optional<uint64_t> seed;
-  std::string now;              // "YYYY-MM-DD HH:MM:SS"
+  std::string now;  // "YYYY-MM-DD HH:MM:SS"
   int width = 540, height = 960;
-  bool sizeGiven = false;       // --size: exactly this window, neither fitted nor remembered
+  bool sizeGiven = false;  // --size: exactly this window, neither fitted nor remembered
   std::string log;
   std::string screenshot;
 };
 
 // Parses the options after the program name; on a bad one returns nothing with the reason.
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
 const char* Usage();
 
 }  // namespace noctel

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/Application.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -18,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/SceneFile.h"
 #include "platform/ScriptActions.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -50,29 +50,32 @@ void RegisterCoreActions() {
     w.ApplicationPause(true);
     return std::nullopt;
   });
-  ScriptActions::Register("resume", [](World& w, const ScriptAction&) -> std::optional<std::string> {
-    w.ApplicationPause(false);
-    return std::nullopt;
-  });
-  ScriptActions::Register("dump", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
-    std::ofstream out(a.args[0], std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + a.args[0];
-    // Texts that are not UTF-8 (a damaged table cell, a stored value) are written replaced.
-    out << DumpWorld(w).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
-    out.flush();
-    if (!out) return "cannot write " + a.args[0];
-    return std::nullopt;
-  });
+  ScriptActions::Register("resume",
+                          [](World& w, const ScriptAction&) -> std::optional<std::string> {
+                            w.ApplicationPause(false);
+                            return std::nullopt;
+                          });
+  ScriptActions::Register(
+      "dump", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
+        std::ofstream out(a.args[0], std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write " + a.args[0];
+        // Texts that are not UTF-8 (a damaged table cell, a stored value) are written replaced.
+        out << DumpWorld(w).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        out.flush();
+        if (!out) return "cannot write " + a.args[0];
+        return std::nullopt;
+      });
 }
 
 void RunAction(World& world, const ScriptAction& a) {
   const ScriptActions::Handler* h = ScriptActions::Find(a.verb);
   if (!h) {
-    std::cerr << "noctel: script line " << a.line << ": " << a.verb << " needs " << MissingPiece(a.verb)
-              << ", which this build does not have yet; skipped\n";
+    std::cerr << "noctel: script line " << a.line << ": " << a.verb << " needs "
+              << MissingPiece(a.verb) << ", which this build does not have yet; skipped\n";
     return;
   }
-  if (auto why = (*h)(world, a)) std::cerr << "noctel: script line " << a.line << ": " << *why << "\n";
+  if (auto why = (*h)(world, a))
+    std::cerr << "noctel: script line " << a.line << ": " << *why << "\n";
 }
 
 // Reads and parses the script of the options (none: an empty one); false once the reason is
@@ -81,7 +84,8 @@ bool ReadScript(const RunOptions& o, ParsedScript& script) {
   if (o.script.empty()) return true;
   std::error_code ec;
   std::ifstream in(o.script, std::ios::binary);
-  if (!in || !std::filesystem::is_regular_file(o.script, ec)) {  // a folder opens, and reads as nothing
+  if (!in ||
+      !std::filesystem::is_regular_file(o.script, ec)) {  // a folder opens, and reads as nothing
     std::cerr << "noctel: cannot read the script " << o.script << "\n";
     return false;
   }
@@ -103,7 +107,8 @@ class ScriptPlayer {
   explicit ScriptPlayer(const ParsedScript& s) : script_(s) {}
   void RunDue(World& world, double t) {
     world.deferLoads = true;
-    while (next_ < script_.actions.size() && script_.actions[next_].time <= t + 1e-9 && !world.quitRequested)
+    while (next_ < script_.actions.size() && script_.actions[next_].time <= t + 1e-9 &&
+           !world.quitRequested)
       RunAction(world, script_.actions[next_++]);
     world.deferLoads = false;
   }
@@ -138,7 +143,9 @@ void Finish(World& world, const RunOptions& o) {
 std::optional<std::string> SetUpServices(const RunOptions& o) {
   if (!o.log.empty() && !Debug::OpenFile(o.log)) return "cannot write the log file " + o.log;
   const std::filesystem::path profile = ProfileDir(o);
-  if (!PlayerPrefs::Open(profile)) PlayerPrefs::OpenUnsaved("the store in " + profile.string() + " cannot be used (" + PlayerPrefs::LastError() + ")");
+  if (!PlayerPrefs::Open(profile))
+    PlayerPrefs::OpenUnsaved("the store in " + profile.string() + " cannot be used (" +
+                             PlayerPrefs::LastError() + ")");
   Application::SetPersistentDataPath(profile);
   if (!o.now.empty()) {
     auto now = DateTime::Parse(o.now);
@@ -146,7 +153,9 @@ std::optional<std::string> SetUpServices(const RunOptions& o) {
     Clock::SetNow(*now);
   }
   // Headless runs repeat exactly; a played game draws a new sequence each time.
-  uint64_t seed = o.seed ? *o.seed : (o.headless ? 0 : static_cast<uint64_t>(DateTime::Now().SecondsSinceEpoch()));
+  uint64_t seed =
+      o.seed ? *o.seed
+             : (o.headless ? 0 : static_cast<uint64_t>(DateTime::Now().SecondsSinceEpoch()));
   Random::InitState(seed);
   if (!o.lang.empty()) Application::SetLanguageCode(o.lang);
   if (auto p = Application::PlatformFromName(o.platform)) Application::SetPlatform(*p);
@@ -157,9 +166,11 @@ std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
   auto settingsFile = Application::assetsDir() / "project.json";
   if (auto why = ProjectSettings::Load(settingsFile)) return *why;
   const auto& scenes = ProjectSettings::Get().scenes;
-  if (scenes.empty() && o.scene.empty()) return "the project has no scenes (" + settingsFile.string() + ")";
+  if (scenes.empty() && o.scene.empty())
+    return "the project has no scenes (" + settingsFile.string() + ")";
   std::string name = o.scene.empty() ? scenes.front().name : o.scene;
-  if (ProjectSettings::Get().SceneIndex(name) < 0) return "no scene named \"" + name + "\" in the scene list";
+  if (ProjectSettings::Get().SceneIndex(name) < 0)
+    return "no scene named \"" + name + "\" in the scene list";
   world.LoadScene(name);
   if (!world.lastLoadError().empty()) return std::string();
   return std::nullopt;
@@ -193,9 +204,12 @@ int RunHeadless(const RunOptions& o) {
     } else {
       ScriptPlayer player(script);
       long frames = 0;
-      if (o.frames) frames = *o.frames;
-      else if (o.seconds) frames = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
-      else frames = static_cast<long>(std::ceil((player.quits() ? 3600.0 : 10.0) / o.dt - 1e-9));
+      if (o.frames)
+        frames = *o.frames;
+      else if (o.seconds)
+        frames = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
+      else
+        frames = static_cast<long>(std::ceil((player.quits() ? 3600.0 : 10.0) / o.dt - 1e-9));
       for (long k = 0; k < frames && !world.quitRequested; ++k) {
         player.RunDue(world, static_cast<double>(k) * o.dt);
         if (world.quitRequested) break;
@@ -226,7 +240,7 @@ int RunWindowed(const RunOptions& o, Window& window) {
       std::cerr << "noctel: the game's log is in " << logFile.string() << "\n";
     }
   }
-  AudioSystem::UseHeadless(false);  // real sound, or the recording mixer when no device opens
+  AudioSystem::UseHeadless(false);   // real sound, or the recording mixer when no device opens
   Application::SetRealOpener(true);  // a played game's links open in the desktop's browser
   int code = 0;
   {
@@ -267,8 +281,10 @@ int RunWindowed(const RunOptions& o, Window& window) {
         world.Step(dt);
         gameTime += dt;
         ++frames;
-        if ((o.frames && frames >= *o.frames) || (o.seconds && gameTime + 1e-9 >= *o.seconds)) break;
-        if (!window.vsync()) std::this_thread::sleep_until(last + std::chrono::duration<double>(target));
+        if ((o.frames && frames >= *o.frames) || (o.seconds && gameTime + 1e-9 >= *o.seconds))
+          break;
+        if (!window.vsync())
+          std::this_thread::sleep_until(last + std::chrono::duration<double>(target));
       }
       if (!ended) player.RunDue(world, gameTime);
       Finish(world, o);
@@ -276,7 +292,8 @@ int RunWindowed(const RunOptions& o, Window& window) {
     }
   }
   if (window.resizedByPlayer() && !RememberWindowSize(ProfileDir(o), window.size()))
-    std::cerr << "noctel: cannot keep the window's size in " << RememberedWindowSizeFile(ProfileDir(o)).string() << "\n";
+    std::cerr << "noctel: cannot keep the window's size in "
+              << RememberedWindowSizeFile(ProfileDir(o)).string() << "\n";
   PlayerPrefs::Close();
   Debug::CloseFile();
   Debug::SetStdout(true);

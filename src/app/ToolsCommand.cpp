@@ -17,7 +17,8 @@ int Grid(const std::string& scene) {
   }
   // A scene of the list by name, or a scene file by path.
   int index = ProjectSettings::Get().SceneIndex(scene);
-  std::string file = index >= 0 ? ProjectSettings::Get().scenes[static_cast<size_t>(index)].file : scene;
+  std::string file =
+      index >= 0 ? ProjectSettings::Get().scenes[static_cast<size_t>(index)].file : scene;
   std::string error;
   auto staged = SceneFile::BuildFromFile(file, error);
   if (!staged) {

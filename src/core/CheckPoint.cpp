@@ -70,7 +70,8 @@ void CheckPoint::SetCheckPoint() {
   checkPos = player->transform.position().xy();
   if (SystemInfoTxt* status = StatusText()) {
     auto* localiser = status->GetComponentInChildren<TextLocaliserUI>(true);
-    std::optional<std::string> text = localiser ? localiser->TranslateDynamically(kMessageKey) : std::nullopt;
+    std::optional<std::string> text =
+        localiser ? localiser->TranslateDynamically(kMessageKey) : std::nullopt;
     // Without a translation there is nothing worth showing: the key itself would mean nothing.
     if (text && !text->empty()) status->UpdateText(*text);
   }

@@ -24,9 +24,9 @@ class CheckPoint : public Component {
   // without a row is shown as written.
   static std::string AreaNameKey(const std::string& areaName);
 
-  Vec2 checkPos;                            // where a return puts the player
+  Vec2 checkPos;                                // where a return puts the player
   std::vector<Ref<SaveAlert>> allPersonToSave;  // every person of the level, found at start
-  std::vector<KeyToCollect> personToSave;   // one record per person; keyUsed is never set here
+  std::vector<KeyToCollect> personToSave;       // one record per person; keyUsed is never set here
 
   // Moves the checkpoint to the player and records where every person stands and goes.
   void SetCheckPoint();

@@ -12,7 +12,9 @@ Ref<Encrpt> Encrpt::encrpt;
 
 void Encrpt::Awake() { RegisterSharedInstance(encrpt, this, "PlayerData is destroyed"); }
 
-std::string Encrpt::EncrptN(int qty_i) { return Substitute(std::to_string(qty_i), Direction::PlainToCode); }
+std::string Encrpt::EncrptN(int qty_i) {
+  return Substitute(std::to_string(qty_i), Direction::PlainToCode);
+}
 
 std::string Encrpt::DecryptC(const std::string& qty_i) {
   Debug::Log("Analizing " + qty_i);

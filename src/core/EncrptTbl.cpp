@@ -20,14 +20,17 @@ std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& tabl
     if (!found) return "the substitution table has no entry for the digit " + Shown(digit);
   }
   for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].n == 0) return "entry " + std::to_string(i) + " of the substitution table has no plain character";
+    if (table[i].n == 0)
+      return "entry " + std::to_string(i) + " of the substitution table has no plain character";
     if (table[i].c == 0)
-      return "entry " + std::to_string(i) + " of the substitution table codes " + Shown(table[i].n) +
+      return "entry " + std::to_string(i) + " of the substitution table codes " +
+             Shown(table[i].n) +
              " as the character of code 0, which stands for a character without an entry";
     for (size_t k = 0; k < i; ++k)
       if (table[k].c == table[i].c && table[k].n != table[i].n)
-        return "entries " + std::to_string(k) + " and " + std::to_string(i) + " of the substitution table code " +
-               Shown(table[k].n) + " and " + Shown(table[i].n) + " with the same character " + Shown(table[i].c) +
+        return "entries " + std::to_string(k) + " and " + std::to_string(i) +
+               " of the substitution table code " + Shown(table[k].n) + " and " +
+               Shown(table[i].n) + " with the same character " + Shown(table[i].c) +
                ", so a stored balance could not be read back";
   }
   return std::nullopt;

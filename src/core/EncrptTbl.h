@@ -14,7 +14,9 @@ struct EncrptTbl {
 
   bool operator==(const EncrptTbl&) const = default;
 
-  static void Reflect(FieldSet<EncrptTbl>& f) { f.Field("n", &EncrptTbl::n).Field("c", &EncrptTbl::c); }
+  static void Reflect(FieldSet<EncrptTbl>& f) {
+    f.Field("n", &EncrptTbl::n).Field("c", &EncrptTbl::c);
+  }
 };
 
 // Why a table would lose stored balances, or nothing when it is sound: every digit "0" to "9"
@@ -25,11 +27,13 @@ std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& tabl
 // A table in level data is checked as it loads, so a bad one refuses its whole scene file.
 template <>
 struct Codec<std::vector<EncrptTbl>> {
-  static void Load(const Json& j, std::vector<EncrptTbl>& v, LoadContext& ctx, const std::string& path) {
+  static void Load(const Json& j, std::vector<EncrptTbl>& v, LoadContext& ctx,
+                   const std::string& path) {
     if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
     const size_t errorsBefore = ctx.errors.size();
     v.assign(j.size(), EncrptTbl{});
-    for (size_t i = 0; i < j.size(); ++i) Codec<EncrptTbl>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < j.size(); ++i)
+      Codec<EncrptTbl>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
     if (ctx.errors.size() != errorsBefore) return;
     if (auto why = EncrptTableProblem(v)) ctx.Error(path, *why);
   }

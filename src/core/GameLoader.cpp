@@ -39,18 +39,22 @@ void GameLoader::Start() {
   gameVersion = Application::version();
   const int starts = PlayerPrefs::GetInt(KeyName(KeyPref::newPlayer));
   // A count stored as a text is a returning player whose count could not be read.
-  const bool unreadable = PlayerPrefs::KindOf(KeyName(KeyPref::newPlayer)) == PlayerPrefs::Kind::String;
+  const bool unreadable =
+      PlayerPrefs::KindOf(KeyName(KeyPref::newPlayer)) == PlayerPrefs::Kind::String;
   if (!FirstLoaderOfTheRun()) {
     playerID = PlayerPrefs::GetString(KeyName(KeyPref::playerId));
   } else if (starts <= 0 && !unreadable) {
     if (earphones) earphones->SetActive(true);
     StartCoroutine(DisplayAndStart());
-    if (letters.empty()) Debug::LogError("GameLoader has no letters: the player identifier is not made");
-    else PlayerPrefSave::SaveStringPref(KeyName(KeyPref::playerId), DrawPlayerId());
+    if (letters.empty())
+      Debug::LogError("GameLoader has no letters: the player identifier is not made");
+    else
+      PlayerPrefSave::SaveStringPref(KeyName(KeyPref::playerId), DrawPlayerId());
     PlayerPrefSave::SaveIntPref(KeyName(KeyPref::newPlayer), 1);
     Achievement::UnlockNoctelAchievement(QuestName::TheBeginning);
     if (OnBoarding* onBoarding = OnBoarding::onBoarding.get()) {
-      onBoarding->EventStepStory_AnalyticsFB(SceneManager::GetActiveScene().name, "New user-" + gameVersion, "start");
+      onBoarding->EventStepStory_AnalyticsFB(SceneManager::GetActiveScene().name,
+                                             "New user-" + gameVersion, "start");
       onBoarding->EventFirstOpen_AnalyticsFB();
     }
   } else {
@@ -72,7 +76,8 @@ void GameLoader::Start() {
 
 std::string GameLoader::DrawPlayerId() const {
   std::string id;
-  for (int i = 0; i < 3; ++i) id += letters[static_cast<size_t>(Random::Range(0, static_cast<int>(letters.size())))];
+  for (int i = 0; i < 3; ++i)
+    id += letters[static_cast<size_t>(Random::Range(0, static_cast<int>(letters.size())))];
   return id;
 }
 

@@ -14,14 +14,14 @@ namespace noctel {
 class GameLoader : public Component {
   NOCTEL_COMPONENT(GameLoader)
  public:
-  std::string menuScene;            // editor
-  std::string lvl1;                 // editor: the first level
-  Ref<Button> buttonContinue;       // editor: the continue button
-  Ref<GameObject> earphones;        // editor: the notice shown on the first run
-  Ref<GameObject> newGameConfirm;   // editor: asks before a new game replaces stored progress
-  std::vector<std::string> letters; // editor: the pieces of the player identifier
-  std::string playerID;             // the stored identifier of a returning player
-  std::string sceneToLoad;          // the stored level to continue from
+  std::string menuScene;             // editor
+  std::string lvl1;                  // editor: the first level
+  Ref<Button> buttonContinue;        // editor: the continue button
+  Ref<GameObject> earphones;         // editor: the notice shown on the first run
+  Ref<GameObject> newGameConfirm;    // editor: asks before a new game replaces stored progress
+  std::vector<std::string> letters;  // editor: the pieces of the player identifier
+  std::string playerID;              // the stored identifier of a returning player
+  std::string sceneToLoad;           // the stored level to continue from
   std::string gameVersion;
 
   void LoadMenu();

@@ -27,7 +27,9 @@ Ref<GameManagement> GameManagement::gameManagement;
 
 namespace {
 
-std::string TextForm(const GameObject* go) { return go ? go->name + " (GameObject)" : std::string("null"); }
+std::string TextForm(const GameObject* go) {
+  return go ? go->name + " (GameObject)" : std::string("null");
+}
 
 GameObject* PlayerObject(PlayerMotor* motor) {
   if (!motor) return nullptr;
@@ -51,14 +53,17 @@ void ForgetPeopleLeftBehind(PlayerMotor& motor) {
     if (!s.keyUsed && s.keyPerson) leftBehind.push_back(s.keyPerson.get());
   std::erase_if(motor.personSaved, [](const KeyToCollect& s) { return !s.keyUsed; });
   for (SaveAlert* alert : FindObjectsOfType<SaveAlert>())
-    if (std::ranges::find(leftBehind, &alert->gameObject()) != leftBehind.end()) alert->personAdd = false;
+    if (std::ranges::find(leftBehind, &alert->gameObject()) != leftBehind.end())
+      alert->personAdd = false;
 }
 
 }  // namespace
 
 void GameManagement::Awake() { RegisterSharedInstance(gameManagement, this); }
 
-void GameManagement::Start() { Debug::Log("Player :" + TextForm(PlayerObject(PlayerMotor::playerMotor.get()))); }
+void GameManagement::Start() {
+  Debug::Log("Player :" + TextForm(PlayerObject(PlayerMotor::playerMotor.get())));
+}
 
 std::vector<Life*> GameManagement::Revive() {
   std::vector<Life*> revived;
@@ -89,8 +94,10 @@ void GameManagement::RestartLvl() {
   World* world = World::current();
   const uint64_t loads = world ? world->sceneLoadCount() : 0;
   // A level made outside the scene list has no build index; it is reloaded by its name.
-  if (index >= 0) SceneManager::LoadScene(index);
-  else SceneManager::LoadScene(name);
+  if (index >= 0)
+    SceneManager::LoadScene(index);
+  else
+    SceneManager::LoadScene(name);
   if (!world || world->sceneLoadCount() != loads) return;  // reloaded at once: this level is gone
   // Only a reload on its way closes the defeat panel: a level that cannot be reloaded keeps it.
   if (world->hasPendingLoad()) HideDefeat();
@@ -108,7 +115,8 @@ void GameManagement::GoToCheckPoint() {
     alert->SetEnabled(true);
     // A person back to life calls again: its death had silenced it for good, and a person who
     // can never be reached again could never open the doors it is needed for.
-    if (alert->life && std::ranges::find(revived, alert->life.get()) != revived.end()) alert->SetCanDetect(true);
+    if (alert->life && std::ranges::find(revived, alert->life.get()) != revived.end())
+      alert->SetCanDetect(true);
   }
   if (checkPoint)
     for (KeyToCollect& record : checkPoint->personToSave) {
@@ -144,7 +152,8 @@ void GameManagement::SaveAndLoadScene() {
   const uint64_t loads = world ? world->sceneLoadCount() : 0;
   SceneManager::LoadScene(next);
   if (world && world->sceneLoadCount() != loads) return;  // loaded at once: this level is gone
-  if (auto* status = FindObjectOfType<SystemInfoTxt>()) status->UpdateText(TextLocaliserUI::Localised(kSavedKey, kSavedText));
+  if (auto* status = FindObjectOfType<SystemInfoTxt>())
+    status->UpdateText(TextLocaliserUI::Localised(kSavedKey, kSavedText));
 }
 
 void GameManagement::LoadScene() {

@@ -23,8 +23,9 @@ enum class KeyPref {
 
 }  // namespace noctel
 
-NOCTEL_ENUM_NAMES(noctel::KeyPref, "authMethod", "playerId", "sound", "googleReview", "level", "balise",
-                  "newPlayer", "soulsQty", "ssss", "dailyRewardInit", "dailyRewardDate", "deathCount")
+NOCTEL_ENUM_NAMES(noctel::KeyPref, "authMethod", "playerId", "sound", "googleReview", "level",
+                  "balise", "newPlayer", "soulsQty", "ssss", "dailyRewardInit", "dailyRewardDate",
+                  "deathCount")
 
 namespace noctel {
 

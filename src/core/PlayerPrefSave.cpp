@@ -31,7 +31,8 @@ namespace {
 bool KeptAsStored(const std::string& key, PlayerPrefs::Kind wanted) {
   auto kind = PlayerPrefs::KindOf(key);
   if (!kind || *kind == wanted) return false;
-  Debug::LogError("store key \"" + key + "\" holds " + (*kind == PlayerPrefs::Kind::Int ? "a whole number" : "a text") +
+  Debug::LogError("store key \"" + key + "\" holds " +
+                  (*kind == PlayerPrefs::Kind::Int ? "a whole number" : "a text") +
                   " the game cannot read; it is not overwritten");
   return true;
 }

@@ -14,7 +14,9 @@ NOCTEL_REGISTER(Break)
 
 namespace {
 // How an object reads in a log line: its name and kind, or "null" when there is none.
-std::string TextForm(const GameObject* go) { return go ? go->name + " (GameObject)" : std::string("null"); }
+std::string TextForm(const GameObject* go) {
+  return go ? go->name + " (GameObject)" : std::string("null");
+}
 
 constexpr float kFlashSeconds = 2;
 }  // namespace

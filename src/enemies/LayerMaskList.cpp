@@ -6,8 +6,10 @@
 
 namespace noctel {
 
-void Codec<LayerMaskList>::Load(const Json& j, LayerMaskList& v, LoadContext& ctx, const std::string& path) {
-  if (!j.is_array()) return ctx.Error(path, "expected an array of layer names, got " + JsonTypeName(j));
+void Codec<LayerMaskList>::Load(const Json& j, LayerMaskList& v, LoadContext& ctx,
+                                const std::string& path) {
+  if (!j.is_array())
+    return ctx.Error(path, "expected an array of layer names, got " + JsonTypeName(j));
   std::vector<uint32_t> masks;
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {
@@ -35,17 +37,20 @@ void Codec<LayerMaskList>::Load(const Json& j, LayerMaskList& v, LoadContext& ct
     }
   }
   if (ok && masks.size() < LayerMaskList::kMinEntries)
-    return ctx.Error(path, "needs at least " + std::to_string(LayerMaskList::kMinEntries) + " layers, got " +
-                               std::to_string(masks.size()));
+    return ctx.Error(path, "needs at least " + std::to_string(LayerMaskList::kMinEntries) +
+                               " layers, got " + std::to_string(masks.size()));
   if (ok) v.masks = std::move(masks);
 }
 
 Json Codec<LayerMaskList>::Dump(const LayerMaskList& v) {
   Json out = Json::array();
   for (uint32_t m : v.masks) {
-    std::string name = std::popcount(m) == 1 ? LayerMask::LayerToName(std::countr_zero(m)) : std::string();
-    if (name.empty()) out.push_back(m);
-    else out.push_back(name);
+    std::string name =
+        std::popcount(m) == 1 ? LayerMask::LayerToName(std::countr_zero(m)) : std::string();
+    if (name.empty())
+      out.push_back(m);
+    else
+      out.push_back(name);
   }
   return out;
 }

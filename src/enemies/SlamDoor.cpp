@@ -15,7 +15,8 @@ void SlamDoor::OnTriggerEnter2D(Collider2D& other) {
   if (door) door->TriggeredCloseDoor(doorSlamClip, closeDuration);
   if (audioSource) audioSource->PlayOneShot(jumpScareClip);
   cinematicPlayerd = true;
-  if (CameraShaker* shaker = CameraShaker::Instance()) shaker->ShakeOnce(magn, rough, fadeIn, fadeOut);
+  if (CameraShaker* shaker = CameraShaker::Instance())
+    shaker->ShakeOnce(magn, rough, fadeIn, fadeOut);
   if (objectPopUp) objectPopUp->SetActive(true);
 }
 

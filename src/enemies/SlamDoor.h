@@ -18,9 +18,9 @@ class SlamDoor : public Component {
   float closeDuration = 0.1f;   // part of the swing per frame: 0.1 shuts it in 11 frames
   float magn = 0, rough = 0, fadeIn = 0, fadeOut = 0;  // the view's shake
   AssetRef<AudioClip> jumpScareClip;
-  AssetRef<AudioClip> doorSlamClip;  // played by the door
-  Ref<AudioSource> audioSource;      // own, found at start
-  bool cinematicPlayerd = false;     // played: the zone never fires again
+  AssetRef<AudioClip> doorSlamClip;      // played by the door
+  Ref<AudioSource> audioSource;          // own, found at start
+  bool cinematicPlayerd = false;         // played: the zone never fires again
   Color zoneColor{1, 0.3f, 0.1f, 0.4f};  // the zone in the debug view
 
   void Start() override;

@@ -23,9 +23,9 @@ class Thunder : public Component {
   std::vector<AssetRef<AudioClip>> thunderSounds;
   std::vector<Ref<Light2D>> thunderLight;
   float lithningMin = 0, lithningMax = 0;  // the first delay's range, seconds
-  float timer = 0;      // the current interval
-  float timerLeft = 0;  // until the next thunder
-  Ref<AudioSource> audioSource;  // own, found at start
+  float timer = 0;                         // the current interval
+  float timerLeft = 0;                     // until the next thunder
+  Ref<AudioSource> audioSource;            // own, found at start
 
   void Start() override;
   void Update() override;
@@ -42,7 +42,7 @@ class Thunder : public Component {
 
  private:
   void PlayThunder();
-  void Flash();        // every light its own intensity
+  void Flash();  // every light its own intensity
   void Dark();
   Routine LightFlicking();
   Routine LightFlicking2();

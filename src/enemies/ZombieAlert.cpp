@@ -19,14 +19,15 @@ constexpr Color kAlertCircle{0, 1, 0, 1};    // green: the alert radius
 constexpr Color kHearingCircle{1, 1, 0, 1};  // yellow: the hearing radius
 
 // The alert and hearing radii of every zombie, in the debug view.
-[[maybe_unused]] const bool kCircles = (DebugDraw::AddSource([](World&) {
-                         for (ZombieAlert* z : FindObjectsOfType<ZombieAlert>()) {
-                           Vec2 at = z->transform().position().xy();
-                           DebugDraw::Circle(at, z->radius, kAlertCircle);
-                           DebugDraw::Circle(at, z->soundTrackradius, kHearingCircle);
-                         }
-                       }),
-                       true);
+[[maybe_unused]] const bool kCircles =
+    (DebugDraw::AddSource([](World&) {
+       for (ZombieAlert* z : FindObjectsOfType<ZombieAlert>()) {
+         Vec2 at = z->transform().position().xy();
+         DebugDraw::Circle(at, z->radius, kAlertCircle);
+         DebugDraw::Circle(at, z->soundTrackradius, kHearingCircle);
+       }
+     }),
+     true);
 }  // namespace
 
 void ZombieAlert::Start() {
@@ -44,7 +45,8 @@ void ZombieAlert::Start() {
 void ZombieAlert::Update() {
   Detection();
   if (zombieEar && &zombieEar->gameObject() != &gameObject()) {
-    // The icon follows the zombie whether it is shown or not (not when it sits on the zombie itself).
+    // The icon follows the zombie whether it is shown or not (not when it sits on the zombie
+    // itself).
     Vec3 at = transform().position();
     Transform& ear = zombieEar->transform();
     ear.SetPosition({at.x + kEarOffset, at.y + kEarOffset, ear.position().z});
@@ -66,7 +68,9 @@ uint32_t ZombieAlert::ListenMask() const {
 void ZombieAlert::Detection() {
   Vec2 here = transform().position().xy();
   // A query of radius 0 would still find a shape the zombie stands in: 0 notices nothing.
-  Collider2D* player = radius > 0 ? Physics2D::OverlapCircle(here, radius, LayerMask::GetMask({ennemyLayer})) : nullptr;
+  Collider2D* player =
+      radius > 0 ? Physics2D::OverlapCircle(here, radius, LayerMask::GetMask({ennemyLayer}))
+                 : nullptr;
   ennemyOnRange = player;
   if (!player) {
     if (isPlaying) {
@@ -98,7 +102,8 @@ void ZombieAlert::Detection() {
 void ZombieAlert::Hear() {
   soundOnRange.clear();
   if (soundTrackradius <= 0) return;  // as with `radius`, 0 hears nothing
-  for (Collider2D* shape : Physics2D::OverlapCircleAll(transform().position().xy(), soundTrackradius, ListenMask()))
+  for (Collider2D* shape :
+       Physics2D::OverlapCircleAll(transform().position().xy(), soundTrackradius, ListenMask()))
     soundOnRange.emplace_back(shape);
   for (const Ref<Collider2D>& shape : soundOnRange) {
     if (!shape) continue;

@@ -21,7 +21,7 @@ namespace noctel {
 class ZombieAlert : public Component {
   NOCTEL_COMPONENT(ZombieAlert)
  public:
-  static constexpr float kEarOffset = 0.25f;      // the ear sits up and right of the zombie
+  static constexpr float kEarOffset = 0.25f;        // the ear sits up and right of the zombie
   static constexpr float kFullVolumeWithin = 0.5f;  // world units
 
   float radius = 0;          // alert radius; 0 notices nothing

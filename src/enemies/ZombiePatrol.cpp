@@ -32,8 +32,10 @@ void ZombiePatrol::PatrolStep() {
   }
   float d = Vec2::Distance(transform().position().xy(), pointToGo->transform.position().xy());
   SetTarget(pointToGo.get());
-  if (d <= kReachDistance) pointReached = true;
-  else if (!pointReached) return;
+  if (d <= kReachDistance)
+    pointReached = true;
+  else if (!pointReached)
+    return;
   timeLeft -= Time::deltaTime();
   if (d <= kReachDistance && timeLeft <= 0) {
     pointReached = false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "enemies/ScareZones.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/World.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/services/CameraShaker.h"
 
 namespace noctel {
@@ -18,7 +18,8 @@ void batFlying::OnTriggerEnter2D(Collider2D& other) {
   if (audioSource) audioSource->PlayOneShot(batSwarmClip);
   cinematicPlayerd = true;
   if (batSkel) batSkel->state().SetAnimation(0, "fly", false);
-  if (CameraShaker* shaker = CameraShaker::Instance()) shaker->ShakeOnce(magn, rough, fadeIn, fadeOut);
+  if (CameraShaker* shaker = CameraShaker::Instance())
+    shaker->ShakeOnce(magn, rough, fadeIn, fadeOut);
   StartCoroutine(flySwarm());
 }
 
@@ -33,7 +34,8 @@ Routine batFlying::flySwarm() {
     if (!batSkel || !flyDestination) co_return;
     const Vec2 to = flyDestination->transform.position().xy();
     const float t = std::min(1.f, elapsed / kFlySeconds);
-    swarm.SetPosition({start.x + (to.x - start.x) * t, start.y + (to.y - start.y) * t, swarm.position().z});
+    swarm.SetPosition(
+        {start.x + (to.x - start.x) * t, start.y + (to.y - start.y) * t, swarm.position().z});
     co_await NextFrame();
   }
 }

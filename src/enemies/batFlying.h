@@ -19,9 +19,9 @@ class batFlying : public Component {
   Ref<GameObject> flyDestination;
   AssetRef<AudioClip> batSwarmClip;
   float magn = 0, rough = 0, fadeIn = 0, fadeOut = 0;  // the view's shake
-  Ref<AudioSource> audioSource;  // own, found at start
-  bool cinematicPlayerd = false;  // played: the zone never fires again
-  Color zoneColor{0.4f, 0.2f, 1, 0.4f};  // the zone in the debug view
+  Ref<AudioSource> audioSource;                        // own, found at start
+  bool cinematicPlayerd = false;                       // played: the zone never fires again
+  Color zoneColor{0.4f, 0.2f, 1, 0.4f};                // the zone in the debug view
 
   void Start() override;
   void OnTriggerEnter2D(Collider2D& other) override;

@@ -21,11 +21,12 @@ NOCTEL_REGISTER(Chest)
 
 namespace {
 
-[[maybe_unused]] const bool kRangeCircles = (DebugDraw::AddSource([](World&) {
-                                               for (Chest* c : FindObjectsOfType<Chest>())
-                                                 DebugDraw::Circle(c->transform().position().xy(), c->radius, Color::white());
-                                             }),
-                                             true);
+[[maybe_unused]] const bool kRangeCircles =
+    (DebugDraw::AddSource([](World&) {
+       for (Chest* c : FindObjectsOfType<Chest>())
+         DebugDraw::Circle(c->transform().position().xy(), c->radius, Color::white());
+     }),
+     true);
 
 template <class T>
 T* Tagged(const char* tag) {

@@ -37,7 +37,7 @@ class Chest : public Component {
   Ref<Collider2D> playerOnRange;
   bool rewardGiven = false;
   Ref<AudioSource> audioSource;
-  bool canOpenChest = false;  // the fade-in has finished
+  bool canOpenChest = false;   // the fade-in has finished
   bool chestIsOpened = false;  // kept for the level data; nothing reads it
 
   // The sprite's own material ("_FadeAmount" 1 hides the coffin, 0 shows it), found at start.

@@ -80,7 +80,8 @@ void DoorReveal::TakeDelivery() {
     for (KeyToCollect& k : keys) {
       for (KeyToCollect& s : motor->personSaved) {
         if (k.keyUsed || !k.keyPerson || s.keyPerson != k.keyPerson) continue;
-        if (auto* agent = k.keyPerson->GetComponent<AIPath>()) agent->canMove = false;  // stays at the door
+        if (auto* agent = k.keyPerson->GetComponent<AIPath>())
+          agent->canMove = false;  // stays at the door
         k.keyUsed = true;
         s.keyUsed = true;
         ++keyFound;
@@ -101,7 +102,8 @@ void DoorReveal::Win() {
   winStatus = true;
   if (win) win->SetActive(true);
   if (GameUtilization* analytics = GameUtilization::gameUtilization.get())
-    analytics->EventLevelEnd_AnalyticsFB(SceneManager::GetActiveScene().name + "_" + Application::version());
+    analytics->EventLevelEnd_AnalyticsFB(SceneManager::GetActiveScene().name + "_" +
+                                         Application::version());
 }
 
 }  // namespace noctel

@@ -48,7 +48,10 @@ Routine Parchment::FadeBraille(std::string txtId_i) {
   if (audioSource) audioSource->PlayOneShot(revealClip);
   if (parchmentBrailleMat())
     fade_ = Tweens::To(
-        *this, [this] { return parchmentBrailleMat() ? parchmentBrailleMat()->GetFloat("_FadeAmount") : 1.f; },
+        *this,
+        [this] {
+          return parchmentBrailleMat() ? parchmentBrailleMat()->GetFloat("_FadeAmount") : 1.f;
+        },
         [this](float v) { SetFade(v); }, 1, kBrailleFade);
   StartCoroutine(ShowWrittings(txtId_i));
 }
@@ -59,9 +62,12 @@ Routine Parchment::ShowWrittings(std::string txtId_i) {
     timer -= Time::deltaTime();
     co_await NextFrame();
   }
-  std::string text = txtLocalizer ? txtLocalizer->TranslateDynamically(txtId_i).value_or("") : txtId_i;
-  if (txtAnim) txtAnim->ShowText(text);
-  else if (txtLabel) txtLabel->text = text;
+  std::string text =
+      txtLocalizer ? txtLocalizer->TranslateDynamically(txtId_i).value_or("") : txtId_i;
+  if (txtAnim)
+    txtAnim->ShowText(text);
+  else if (txtLabel)
+    txtLabel->text = text;
 }
 
 }  // namespace noctel

@@ -21,8 +21,8 @@ namespace noctel {
 class Parchment : public Component {
   NOCTEL_COMPONENT(Parchment)
  public:
-  static constexpr float kBrailleShown = 0.4f;   // seconds before the braille starts to fade
-  static constexpr float kWritingDelay = 0.9f;   // seconds after that before the typing starts
+  static constexpr float kBrailleShown = 0.4f;  // seconds before the braille starts to fade
+  static constexpr float kWritingDelay = 0.9f;  // seconds after that before the typing starts
   static constexpr float kBrailleFade = 3.5f;
 
   Ref<Text> txtLabel;

@@ -15,7 +15,7 @@ struct ScenarioManagement {
   bool triggerTime = false;
   bool triggerClic = false;
   bool triggerWave = false;  // level data only
-  Ref<GameObject> GOClic;  // carries the step's trigger action
+  Ref<GameObject> GOClic;    // carries the step's trigger action
   float timeToWait = 0;
   std::vector<Ref<GameObject>> goToShow;
   std::vector<Ref<GameObject>> goToUnshow;

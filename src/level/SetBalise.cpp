@@ -58,12 +58,14 @@ void SetBalise::SetTheBalise() {
     return;
   }
   PlayerMotor* motor = PlayerMotor::playerMotor.get();
-  GameObject* player = motor ? (motor->player ? motor->player.get() : &motor->gameObject()) : nullptr;
+  GameObject* player =
+      motor ? (motor->player ? motor->player.get() : &motor->gameObject()) : nullptr;
   CheckPoint* checkPoint = FindObjectOfType<CheckPoint>();
   // A beacon is spent only on a checkpoint: without a player or a checkpoint to move there is
   // none to make, and a dead player's cell is no place to come back to.
   if (!player || !checkPoint) {
-    Debug::LogError("SetBalise: no player or no checkpoint in this level; the beacon stays in stock");
+    Debug::LogError(
+        "SetBalise: no player or no checkpoint in this level; the beacon stays in stock");
     return;
   }
   if (const Life* life = player->GetComponent<Life>(); life && life->dead) return;
@@ -72,7 +74,8 @@ void SetBalise::SetTheBalise() {
   if (balisePrefab) Instantiate(balisePrefab, cell, 0);
   --baliseNumb;
   ShowCount();
-  AudioSource* sound = motor->audioSource ? motor->audioSource.get() : motor->GetComponent<AudioSource>();
+  AudioSource* sound =
+      motor->audioSource ? motor->audioSource.get() : motor->GetComponent<AudioSource>();
   if (sound && sonarClip) sound->PlayOneShot(sonarClip);
   checkPoint->SetCheckPoint();
   checkPoint->checkPos = cell.xy();
@@ -83,7 +86,8 @@ void SetBalise::UpdateQty() {
   // No upper bound, but no wrap-round into a negative stock either.
   if (baliseNumb < std::numeric_limits<int>::max()) ++baliseNumb;
   ShowCount();
-  if (std::optional<std::string> text = Translate(kAddedKey)) systemInfoTxt->UpdateText(kAddedPrefix + *text);
+  if (std::optional<std::string> text = Translate(kAddedKey))
+    systemInfoTxt->UpdateText(kAddedPrefix + *text);
   PlayerPrefSave::SaveIntPref(KeyName(KeyPref::balise), baliseNumb);
 }
 

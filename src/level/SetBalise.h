@@ -21,11 +21,11 @@ class SetBalise : public Component {
   static constexpr const char* kAddedKey = "UpdateBeacon_id";
   static constexpr const char* kAddedPrefix = "+1 ";  // the same in every language
 
-  PrefabRef balisePrefab;              // the beacon that is placed
-  Ref<Text> baliseNumbText;            // the counter
-  int baliseNumb = 0;                  // beacons in stock, read from the store at start
-  Ref<SystemInfoTxt> systemInfoTxt;    // status messages, translated by its TextLocaliserUI
-  AssetRef<AudioClip> sonarClip;       // played once on the player when a beacon is placed
+  PrefabRef balisePrefab;            // the beacon that is placed
+  Ref<Text> baliseNumbText;          // the counter
+  int baliseNumb = 0;                // beacons in stock, read from the store at start
+  Ref<SystemInfoTxt> systemInfoTxt;  // status messages, translated by its TextLocaliserUI
+  AssetRef<AudioClip> sonarClip;     // played once on the player when a beacon is placed
 
   void SetTheBalise();
   void UpdateQty();

@@ -30,9 +30,9 @@ class TriggerAction : public Component {
   bool okButton = false;  // done once the OK panel has been closed
   Ref<UIclose> okUI;
   bool upgradeAllow = false;  // level data only
-  bool triggerZone = false;  // done once the player has entered the zone
+  bool triggerZone = false;   // done once the player has entered the zone
   Ref<ZoneTracker> zoneTracker;
-  bool chooseTree = false;  // level data only
+  bool chooseTree = false;   // level data only
   bool confirmMove = false;  // done once the player has tried a move
   Ref<PlayerMotor> playerMotor;
   bool unlockAchievement = false;

@@ -27,8 +27,11 @@ void Tutorial::ScenarioDisplayer() {
     }
     s.startScenario = true;
     // Without a clip there is nothing to listen to: such a step ends at once.
-    if (s.triggerSound) StartCoroutine(WaitTime(clip ? clip->length() : 0.f, [this, step](bool v) { SoundDone(step, v); }));
-    if (s.triggerTime) StartCoroutine(WaitTime(s.timeToWait, [this, step](bool v) { TimeDone(step, v); }));
+    if (s.triggerSound)
+      StartCoroutine(
+          WaitTime(clip ? clip->length() : 0.f, [this, step](bool v) { SoundDone(step, v); }));
+    if (s.triggerTime)
+      StartCoroutine(WaitTime(s.timeToWait, [this, step](bool v) { TimeDone(step, v); }));
     if (s.triggerClic) {
       if (TriggerAction* action = ActionOf(step)) action->startAction = true;
       StartCoroutine(WaitBool(step, [this, step](bool v) { ActionDone(step, v); }));

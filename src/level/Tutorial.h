@@ -21,7 +21,7 @@ class Tutorial : public Component {
 
   std::vector<ScenarioManagement> scenarioManager;
   Ref<AudioSource> audioSource;  // added at start; plays only when asked
-  bool stopUpdate = false;  // level data only
+  bool stopUpdate = false;       // level data only
   int32_t currentScenario = 0;
   std::vector<bool> endScenario;  // level data only
 

@@ -2,8 +2,8 @@
 
 #include "meta/AnalyticsPieces.h"
 #include "meta/OnBoarding.h"
-#include "platform/render/DebugDraw.h"
 #include "platform/World.h"
+#include "platform/render/DebugDraw.h"
 
 namespace noctel {
 
@@ -20,23 +20,26 @@ void ZoneTracker::OnTriggerEnter2D(Collider2D& other) {
   // A second shape of the player entering in the same step is no second entry.
   if (zoneActivated || !other.gameObject().CompareTag("Player")) return;
   if (zoneCollider) zoneCollider->SetEnabled(false);
-  if (OnBoarding* onBoarding = OnBoarding::onBoarding.get()) onBoarding->EventStepStory_AnalyticsFB(sceneName, eventName, "");
+  if (OnBoarding* onBoarding = OnBoarding::onBoarding.get())
+    onBoarding->EventStepStory_AnalyticsFB(sceneName, eventName, "");
   zoneActivated = true;
 }
 
 namespace {
 // The zones' rectangles in their own colours in the debug view.
-[[maybe_unused]] const bool kZoneOutlines = (DebugDraw::AddSource([](World&) {
-  for (ZoneTracker* z : FindObjectsOfType<ZoneTracker>()) {
-    BoxCollider2D* box = z->zoneCollider.get();
-    if (!box) continue;
-    Transform& t = z->transform();
-    Vec2 scale = t.localScale;
-    Vec2 size{box->size.x * scale.x, box->size.y * scale.y};
-    DebugDraw::Rect(t.position().xy() + Vec2{box->offset.x * scale.x, box->offset.y * scale.y}, size, t.rotation(),
-                    z->zoneColor);
-  }
-}), true);
+[[maybe_unused]] const bool kZoneOutlines =
+    (DebugDraw::AddSource([](World&) {
+       for (ZoneTracker* z : FindObjectsOfType<ZoneTracker>()) {
+         BoxCollider2D* box = z->zoneCollider.get();
+         if (!box) continue;
+         Transform& t = z->transform();
+         Vec2 scale = t.localScale;
+         Vec2 size{box->size.x * scale.x, box->size.y * scale.y};
+         DebugDraw::Rect(t.position().xy() + Vec2{box->offset.x * scale.x, box->offset.y * scale.y},
+                         size, t.rotation(), z->zoneColor);
+       }
+     }),
+     true);
 }  // namespace
 
 }  // namespace noctel

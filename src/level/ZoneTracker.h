@@ -11,9 +11,9 @@ namespace noctel {
 class ZoneTracker : public Component {
   NOCTEL_COMPONENT(ZoneTracker)
  public:
-  std::string eventName;  // the step name: the scene object's name
+  std::string eventName;             // the step name: the scene object's name
   Color zoneColor = Color::white();  // the debug view's outline only
-  std::string sceneName;  // scene and version, as analytics label it
+  std::string sceneName;             // scene and version, as analytics label it
   Ref<BoxCollider2D> zoneCollider;
   bool zoneActivated = false;
 

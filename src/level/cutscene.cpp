@@ -40,7 +40,8 @@ void cutscene::OnTriggerEnter2D(Collider2D& other) {
   // give it back, so then it plays once per load.
   if (stage != Stage::waiting && !holding_) return;
   // Without both actors there is no chase to watch, and a person already dead cannot run.
-  if (stage == Stage::waiting && (!personToSave || !creature || !personLife_ || personLife_->dead)) {
+  if (stage == Stage::waiting &&
+      (!personToSave || !creature || !personLife_ || personLife_->dead)) {
     stage = Stage::over;
     return;
   }

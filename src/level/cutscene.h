@@ -15,7 +15,7 @@ namespace noctel {
 class cutscene : public Component {
   NOCTEL_COMPONENT(cutscene)
  public:
-  static constexpr float kPersonRadius = 2;      // the person's call once the chase is on
+  static constexpr float kPersonRadius = 2;       // the person's call once the chase is on
   static constexpr float kCreatureRadius = 2.5f;  // the creature's alert once the chase is on
   static constexpr float kWaitAfterDeath = 2;     // seconds of frame time over the body
   static constexpr float kEndSpeed = 0.5f;        // both walk off this slowly

@@ -19,7 +19,8 @@ NOCTEL_REGISTER(soulTake)
 namespace {
 
 int ClampToInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The stored total. A balance never stored yet counts as none; one that does not unscramble to

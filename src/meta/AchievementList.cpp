@@ -16,7 +16,8 @@ void AchievementList::Awake() {
   DontDestroyOnLoad(&gameObject());
   for (AchievementId& entry : achievementIdList) {
     if (PlayerPrefs::GetInt(UnlockKey(entry.achievementId)) >= 1) entry.unlocked = true;
-    entry.currentScore = std::max(entry.currentScore, PlayerPrefs::GetInt(ScoreKey(entry.achievementId)));
+    entry.currentScore =
+        std::max(entry.currentScore, PlayerPrefs::GetInt(ScoreKey(entry.achievementId)));
   }
 }
 

@@ -28,7 +28,8 @@ std::vector<Ref<AchievementListener>>& Listeners() {
 }
 
 int Saturate(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A description may be a localisation key: the pop-up then speaks the player's language.
@@ -51,7 +52,8 @@ bool StoredUnlocked(QuestName q) { return PlayerPrefs::GetInt(AchievementList::U
 void AchievementListener::Awake() {
   incrementToken_ = Achievement::OnEventIncrement.Subscribe(
       [this](QuestName q, int32_t steps) { QuestIncrement(q, steps); });
-  unlockToken_ = Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { QuestUnlocker(q); });
+  unlockToken_ =
+      Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { QuestUnlocker(q); });
   subscribed_ = true;
   Listeners().push_back(this);
 }
@@ -118,7 +120,8 @@ void AchievementListener::ShowRow() {
 
   if (progressTxt) {
     if (entry && entry->scoreToPost > 0) {
-      const int shown = unlocked ? entry->scoreToPost : std::min(entry->currentScore, entry->scoreToPost);
+      const int shown =
+          unlocked ? entry->scoreToPost : std::min(entry->currentScore, entry->scoreToPost);
       progressTxt->text = std::to_string(shown) + "/" + std::to_string(entry->scoreToPost);
     } else {
       progressTxt->text.clear();
@@ -128,7 +131,8 @@ void AchievementListener::ShowRow() {
     if (unlocked || rewarded)
       progressImg->fillAmount = 1;
     else if (entry && entry->scoreToPost > 0)
-      progressImg->fillAmount = std::clamp(static_cast<float>(entry->currentScore) / entry->scoreToPost, 0.f, 1.f);
+      progressImg->fillAmount =
+          std::clamp(static_cast<float>(entry->currentScore) / entry->scoreToPost, 0.f, 1.f);
     else
       progressImg->fillAmount = 0;
   }

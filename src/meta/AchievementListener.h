@@ -32,15 +32,15 @@ class AchievementListener : public Component {
   static constexpr const char* kUnlockedKey = "AchievementRowUnlocked_id";
   static constexpr const char* kFinishedKey = "AchievementRowFinished_id";
   AchievementListenerId achievementListenerId;  // editor: the row's achievement
-  Ref<Image> progressImg;                       // editor: filled as the steps grow, full once unlocked
-  Ref<RectTransform> achievementPanel;          // editor: the pop-up, moved by its anchored position
-  Ref<Text> achievementTitle;                   // editor: the pop-up's title
-  Ref<Image> achievementImage;                  // editor: the pop-up's picture
-  AssetRef<AudioClip> achievementClip;          // editor: played as the pop-up slides in
-  Ref<Button> buttonGet;                        // editor: takes the reward; its child text shows the state
-  std::string rewardName;                       // stored key of the reward flag, built at start
-  Ref<AudioSource> audioSource;                 // its own, fetched at start
-  Ref<Text> progressTxt;                        // editor, may be empty: "steps/target" of a step-counted row
+  Ref<Image> progressImg;               // editor: filled as the steps grow, full once unlocked
+  Ref<RectTransform> achievementPanel;  // editor: the pop-up, moved by its anchored position
+  Ref<Text> achievementTitle;           // editor: the pop-up's title
+  Ref<Image> achievementImage;          // editor: the pop-up's picture
+  AssetRef<AudioClip> achievementClip;  // editor: played as the pop-up slides in
+  Ref<Button> buttonGet;                // editor: takes the reward; its child text shows the state
+  std::string rewardName;               // stored key of the reward flag, built at start
+  Ref<AudioSource> audioSource;         // its own, fetched at start
+  Ref<Text> progressTxt;  // editor, may be empty: "steps/target" of a step-counted row
 
   static constexpr Vec2 kHidden{0, 250};
   static constexpr Vec2 kShown{0, 0};

@@ -53,8 +53,12 @@ void AdSystem::Start() {
         isTargetPlayStore = true;
         gameID = appelStoreID;
         break;
-      case RuntimePlatform::Android: gameID = playStoreID; break;
-      case RuntimePlatform::Desktop: gameID.clear(); break;
+      case RuntimePlatform::Android:
+        gameID = playStoreID;
+        break;
+      case RuntimePlatform::Desktop:
+        gameID.clear();
+        break;
     }
   }
   InitializeAd();
@@ -139,10 +143,12 @@ void AdSystem::OnAdsDidFinish(const std::string& placementId, ShowResult result)
     if (SetBalise* beacons = FindObjectOfType<SetBalise>()) beacons->UpdateQty();
   } else if (placementId == GetMore) {
     if (!AddSouls(awardQty)) return;
-    if (GoogleServices* analytics = GoogleServices::googleServices.get()) analytics->EventAdGetMore_AnalyticsFB();
+    if (GoogleServices* analytics = GoogleServices::googleServices.get())
+      analytics->EventAdGetMore_AnalyticsFB();
   } else if (placementId == GetSouls) {
     if (!AddSouls(numbOfSouls)) return;
-    if (GoogleServices* analytics = GoogleServices::googleServices.get()) analytics->EventAdGetSouls_AnalyticsFB();
+    if (GoogleServices* analytics = GoogleServices::googleServices.get())
+      analytics->EventAdGetSouls_AnalyticsFB();
   }
 }
 

@@ -35,7 +35,8 @@ std::optional<long long> StoredSouls(Encrpt& encrpt) {
 }
 
 int ClampToInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ void DailyReward::Start() {
     Debug::Log("Daily reward init, next reward in next connexion");
     return;
   }
-  const std::optional<DateTime> stored = DateTime::Parse(PlayerPrefs::GetString(KeyName(KeyPref::dailyRewardDate)));
+  const std::optional<DateTime> stored =
+      DateTime::Parse(PlayerPrefs::GetString(KeyName(KeyPref::dailyRewardDate)));
   if (!stored) {
     // A damaged date would hide the gift for good: start the wait afresh instead.
     Debug::LogError("The daily reward date cannot be read: the next gift is one day away");
@@ -96,10 +98,12 @@ void DailyReward::GetReward() {
   offered_ = false;
   SetNextDateTime(1);
   if (panelReward) panelReward->SetActive(true);
-  PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), encrpt->EncrptN(ClampToInt(*souls + kGift)));
+  PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss),
+                                 encrpt->EncrptN(ClampToInt(*souls + kGift)));
   if (panelReward)
     if (auto* nav = panelReward->GetComponent<MenuNav>()) nav->OpenPanel();
-  if (GameUtilization* analytics = GameUtilization::gameUtilization.get()) analytics->Event_DailyReward();
+  if (GameUtilization* analytics = GameUtilization::gameUtilization.get())
+    analytics->Event_DailyReward();
 }
 
 void DailyReward::CloseReward() {

@@ -11,7 +11,9 @@ class GameServicesLink : public Component {
  public:
   void ShowAchievementUI();
 
-  static void Reflect(TypeBuilder<GameServicesLink>& t) { t.Op("ShowAchievementUI", &GameServicesLink::ShowAchievementUI); }
+  static void Reflect(TypeBuilder<GameServicesLink>& t) {
+    t.Op("ShowAchievementUI", &GameServicesLink::ShowAchievementUI);
+  }
 };
 
 }  // namespace noctel

@@ -35,17 +35,21 @@ void GameUtilization::EventGoToCheckPoint_AnalyticsFB(const std::string& sceneNa
   Debug::Log("Analytics=> Player has clicked on check point " + value);
 }
 
-void GameUtilization::EventDie_AnalyticsFB(const std::string& sceneName_i, const std::string& zombie_i) {
-  const std::string value = analytics::Player() + "_" + sceneName_i + "_" + analytics::Version() + "_" + zombie_i;
+void GameUtilization::EventDie_AnalyticsFB(const std::string& sceneName_i,
+                                           const std::string& zombie_i) {
+  const std::string value =
+      analytics::Player() + "_" + sceneName_i + "_" + analytics::Version() + "_" + zombie_i;
   Analytics::LogEvent("Dead", "dead", value);
   Debug::Log("Analytics=>Player is dead : " + value);
 }
 
 void GameUtilization::Event_DailyReward() {
   currentDateTime = DateTime::Now();
-  const std::string value = analytics::Player() + "_v" + analytics::Version() + "_" + analytics::Date(currentDateTime);
+  const std::string value =
+      analytics::Player() + "_v" + analytics::Version() + "_" + analytics::Date(currentDateTime);
   Analytics::LogEvent("DailyReward", "dailyReward", value);
-  PlayerPrefSave::SaveStringPref(EnumName(AnalyticsKey::lastConnectDate), currentDateTime.ToString());
+  PlayerPrefSave::SaveStringPref(EnumName(AnalyticsKey::lastConnectDate),
+                                 currentDateTime.ToString());
 }
 
 }  // namespace noctel

@@ -39,7 +39,8 @@ void GoogReview::AskReview() {
     if (BG1) BG1->SetActive(false);
     if (BG2) BG2->SetActive(true);
   }
-  if (GoogleServices* services = GoogleServices::googleServices.get()) services->EventRateApp_AnalyticsFB(starRate);
+  if (GoogleServices* services = GoogleServices::googleServices.get())
+    services->EventRateApp_AnalyticsFB(starRate);
 }
 
 void GoogReview::starPos(Button& buttonStar) {

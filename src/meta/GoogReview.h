@@ -20,7 +20,7 @@ class GoogReview : public Component {
  public:
   static constexpr const char* kRateCompleteKey = "rateComplete";
 
-  Ref<GameObject> Container;  // the whole dialog
+  Ref<GameObject> Container;            // the whole dialog
   std::vector<Ref<Button>> starButton;  // first to last
   AssetRef<Sprite> goodStar;
   AssetRef<Sprite> badStar;

@@ -18,7 +18,9 @@ Ref<GoogleServices> GoogleServices::googleServices;
 namespace {
 
 // Purchases and advertisements: player, the scene active at sending, version.
-std::string PlaceValue() { return analytics::Player() + "_" + analytics::SceneName() + "_" + analytics::Version(); }
+std::string PlaceValue() {
+  return analytics::Player() + "_" + analytics::SceneName() + "_" + analytics::Version();
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ void GoogleServices::Start() {
   if (googleServices.get() == this) ReportStoredUnlocks();
 }
 
-void GoogleServices::UnlockGPGSAchievement(const std::string& id) { GameServices::ReportProgress(id, 100.0); }
+void GoogleServices::UnlockGPGSAchievement(const std::string& id) {
+  GameServices::ReportProgress(id, 100.0);
+}
 
 void GoogleServices::IncrementStepsAchievement(const std::string&, int) {}
 
@@ -55,7 +59,9 @@ void GoogleServices::ReportStoredUnlocks() {
   }
 }
 
-void GoogleServices::SubmitEvent(const std::string& eventId) { Debug::Log("submitting event " + eventId); }
+void GoogleServices::SubmitEvent(const std::string& eventId) {
+  Debug::Log("submitting event " + eventId);
+}
 
 void GoogleServices::ButtonPlay(const std::string& eventId) { SubmitEvent(eventId); }
 
@@ -84,7 +90,8 @@ void GoogleServices::EventAdGetSouls_AnalyticsFB() {
 }
 
 void GoogleServices::EventRateApp_AnalyticsFB(int rateVal) {
-  Analytics::LogEvent("AppRating", "starsRating", analytics::Player() + "_" + std::to_string(rateVal) + "-star");
+  Analytics::LogEvent("AppRating", "starsRating",
+                      analytics::Player() + "_" + std::to_string(rateVal) + "-star");
 }
 
 void GoogleServices::EventNumbWardenUsed(const std::string& WardenName_i) {

@@ -16,7 +16,8 @@ class GoogleServices : public Component {
 
   // Reports achievement `id` as 100 % complete; the completion notice is ignored.
   static void UnlockGPGSAchievement(const std::string& id);
-  static void IncrementStepsAchievement(const std::string& id, int stepToIncrement);  // does nothing
+  static void IncrementStepsAchievement(const std::string& id,
+                                        int stepToIncrement);  // does nothing
   static void ShowAchievementUI();
   static void PostToLeaderboard(int64_t newScore);  // does nothing
   static void ShowLeaderboardUI();                  // does nothing

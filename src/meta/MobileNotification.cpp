@@ -11,7 +11,8 @@ Ref<MobileNotification> MobileNotification::mobileNotification;
 
 namespace {
 
-Notification Make(const std::string& title, const std::string& text, bool icons, DateTime fireTime) {
+Notification Make(const std::string& title, const std::string& text, bool icons,
+                  DateTime fireTime) {
   Notification n;
   n.title = title;
   n.text = text;
@@ -27,12 +28,12 @@ bool IsScheduled(int id) {
 }  // namespace
 
 void MobileNotification::Awake() {
-  if (RegisterSharedInstance(mobileNotification, this, "PlayerData is destroyed")) DontDestroyOnLoad(&gameObject());
+  if (RegisterSharedInstance(mobileNotification, this, "PlayerData is destroyed"))
+    DontDestroyOnLoad(&gameObject());
 }
 
 Notification MobileNotification::MainReminder() const {
-  return Make("Darode razo vorevori",
-              "People are waiting to be saved", true,
+  return Make("Darode razo vorevori", "People are waiting to be saved", true,
               DateTime::Now().AddDays(basicNotification));
 }
 
@@ -56,17 +57,17 @@ void MobileNotification::Start() {
     identifier = NotificationCenter::SendNotification(MainReminder(), channelId);
   }
 
-  NotificationCenter::SendNotification(Make("Don't die in darkness",
-                                            "Come back and escape from this hell",
-                                            false, DateTime::Now().AddDays(3)),
-                                       channel.id);
+  NotificationCenter::SendNotification(
+      Make("Don't die in darkness", "Come back and escape from this hell", false,
+           DateTime::Now().AddDays(3)),
+      channel.id);
 }
 
 void MobileNotification::OnApplicationPause(bool /*pause*/) {
   if (mobileNotification.get() != this || !started()) return;
-  const Notification refreshed = Make("Unleash your wrath!",
-                                      "Gather your troops and be ready for the war!",
-                                      true, DateTime::Now().AddDays(basicNotification));
+  const Notification refreshed =
+      Make("Unleash your wrath!", "Gather your troops and be ready for the war!", true,
+           DateTime::Now().AddDays(basicNotification));
   switch (NotificationCenter::CheckScheduledNotificationStatus(identifier)) {
     case NotificationStatus::Scheduled:
       NotificationCenter::UpdateScheduledNotification(identifier, refreshed, channelId);
@@ -90,13 +91,13 @@ void MobileNotification::SendOnce(const Notification& notification) {
 }
 
 void MobileNotification::TreeIsReady() {
-  SendOnce(Make("You have a tree!",
-                "Your little bud became a nice tree!", false,
+  SendOnce(Make("You have a tree!", "Your little bud became a nice tree!", false,
                 DateTime::Now().AddMinutes(6)));
 }
 
 void MobileNotification::TheTreeEvolution(const std::string& dTname_i, float evolTime) {
-  SendOnce(Make(dTname_i + "'s evolution complete", "The evolution of your " + dTname_i + " is now complete!", false,
+  SendOnce(Make(dTname_i + "'s evolution complete",
+                "The evolution of your " + dTname_i + " is now complete!", false,
                 DateTime::Now().AddHours(evolTime)));
 }
 

@@ -25,7 +25,9 @@ class OnBoarding : public Component {
 
   void Awake() override;
 
-  static void Reflect(TypeBuilder<OnBoarding>& t) { t.Field("daysBetween", &OnBoarding::daysBetween); }
+  static void Reflect(TypeBuilder<OnBoarding>& t) {
+    t.Field("daysBetween", &OnBoarding::daysBetween);
+  }
 
  private:
   // The date stored by the previous session, taken by the fidelity event before it stores its own.

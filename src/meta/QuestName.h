@@ -17,5 +17,5 @@ enum class QuestName {
 
 }  // namespace noctel
 
-NOCTEL_ENUM_NAMES(noctel::QuestName, "TheBeginning", "WalkShadow", "TheFirstDoor", "NoDieToday", "BlindTreasure",
-                  "NeverTired", "TheFirstRescue", "WelcomeBack")
+NOCTEL_ENUM_NAMES(noctel::QuestName, "TheBeginning", "WalkShadow", "TheFirstDoor", "NoDieToday",
+                  "BlindTreasure", "NeverTired", "TheFirstRescue", "WelcomeBack")

@@ -83,7 +83,8 @@ void Shop::BuyBeacons() {
   const int left = *held - kBeaconPrice;
   Pay(*held, kBeaconPrice);
   souls::Show(left);
-  if (GoogleServices* analytics = GoogleServices::googleServices.get()) analytics->EventBuyBeacons_AnalyticsFB();
+  if (GoogleServices* analytics = GoogleServices::googleServices.get())
+    analytics->EventBuyBeacons_AnalyticsFB();
   beacons->UpdateQty();
 }
 

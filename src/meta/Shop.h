@@ -15,8 +15,8 @@ class Shop : public Component {
   static constexpr int kCheckPointPrice = 350;
   static constexpr int kBeaconPrice = 250;
 
-  int savePrice = 0;                // souls, per level
-  Ref<Text> savePriceTxt;           // shows savePrice
+  int savePrice = 0;                   // souls, per level
+  Ref<Text> savePriceTxt;              // shows savePrice
   Ref<GameObject> notEnoughSoulsSave;  // shown when the save cannot be paid for
 
   void SaveAndContinue();

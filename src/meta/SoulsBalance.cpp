@@ -13,7 +13,9 @@
 
 namespace noctel::souls {
 
-std::string StoredDigits(Encrpt& encrpt) { return encrpt.DecryptC(PlayerPrefs::GetString(KeyName(KeyPref::ssss))); }
+std::string StoredDigits(Encrpt& encrpt) {
+  return encrpt.DecryptC(PlayerPrefs::GetString(KeyName(KeyPref::ssss)));
+}
 
 std::optional<int> Parse(const std::string& digits) {
   int v = 0;
@@ -25,10 +27,13 @@ std::optional<int> Parse(const std::string& digits) {
 
 int SaturatingAdd(int a, int b) {
   const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void Store(Encrpt& encrpt, int count) { PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), encrpt.EncrptN(count)); }
+void Store(Encrpt& encrpt, int count) {
+  PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), encrpt.EncrptN(count));
+}
 
 void Show(int count) {
   if (GameObject* display = GameObject::FindWithTag("SoulsQty"))

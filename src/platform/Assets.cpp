@@ -7,7 +7,8 @@
 namespace noctel {
 
 bool Assets::SafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
+    return false;
   size_t start = 0;
   while (start <= name.size()) {  // no empty, "." or ".." segment may climb out of the folder
     size_t end = name.find('/', start);
@@ -19,7 +20,8 @@ bool Assets::SafeName(std::string_view name) {
   return true;
 }
 
-std::filesystem::path Assets::Find(std::string_view folder, const std::vector<std::string_view>& extensions,
+std::filesystem::path Assets::Find(std::string_view folder,
+                                   const std::vector<std::string_view>& extensions,
                                    std::string_view name) {
   if (!SafeName(name)) return {};
   // Templates made during play look their assets up again and again: ask the disk once.

@@ -20,7 +20,8 @@ namespace noctel {
 class Assets {
  public:
   // The file of an asset, or an empty path when there is none (or the name is unsafe).
-  static std::filesystem::path Find(std::string_view folder, const std::vector<std::string_view>& extensions,
+  static std::filesystem::path Find(std::string_view folder,
+                                    const std::vector<std::string_view>& extensions,
                                     std::string_view name);
   static bool SafeName(std::string_view name);
 
@@ -62,7 +63,8 @@ class Assets {
 template <class T>
 struct AssetRef {
   AssetRef() = default;
-  AssetRef(std::string assetName) : name(std::move(assetName)) {}  // NOLINT: {"name"} reads as the asset
+  AssetRef(std::string assetName)
+      : name(std::move(assetName)) {}  // NOLINT: {"name"} reads as the asset
   AssetRef(const char* assetName) : name(assetName) {}
 
   std::string name;
@@ -71,7 +73,8 @@ struct AssetRef {
     static const std::shared_ptr<T> none;
     if (name.empty()) return none;
     uint64_t gen = Assets::generation();
-    if (found_.name != name || found_.generation != gen) found_ = {name, gen, Assets::Load<T>(name)};
+    if (found_.name != name || found_.generation != gen)
+      found_ = {name, gen, Assets::Load<T>(name)};
     return found_.asset;
   }
   explicit operator bool() const { return !name.empty(); }

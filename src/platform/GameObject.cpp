@@ -18,13 +18,17 @@ Vec3 Rotate(Vec3 p, float degrees) {
 }
 }  // namespace
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
@@ -45,7 +49,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   p = Rotate(p - localPosition, -localRotation);
-  return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0, p.z};
+  return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+          p.z};
 }
 
 Vec3 Transform::right() const { return Rotate({1, 0, 0}, rotation()); }
@@ -115,7 +120,9 @@ void Component::SetEnabled(bool on) {
   if (go_ && go_->world_) go_->world_->OnComponentEnabled(this, on);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy_ && !destroying_; }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && go_ && go_->activeInHierarchy_ && !destroying_;
+}
 
 Transform& Component::transform() const { return go_->transform; }
 const std::string& Component::name() const { return go_->name; }
@@ -124,7 +131,8 @@ bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
 
 Coroutine Component::StartCoroutine(Routine routine) {
   World* w = go_ ? go_->world_ : nullptr;
-  if (!w || !go_->activeInHierarchy_ || destroying_) return {};  // an inactive object runs no routine
+  if (!w || !go_->activeInHierarchy_ || destroying_)
+    return {};  // an inactive object runs no routine
   return Coroutine(w->StartRoutine(this, std::move(routine)));
 }
 
@@ -175,8 +183,10 @@ void GameObject::RefreshActiveInHierarchy() {
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (world_) {
-      if (now) world_->OnActivated(this);
-      else world_->OnDeactivated(this);
+      if (now)
+        world_->OnActivated(this);
+      else
+        world_->OnDeactivated(this);
     }
   }
   for (Transform* c : transform.children_) c->go_->RefreshActiveInHierarchy();

@@ -20,8 +20,8 @@ class Component;
 class World;
 class Scene;
 struct TypeInfo;
-class Collider2D;   // physics shapes
-struct Collision2D; // a solid contact and its points
+class Collider2D;    // physics shapes
+struct Collision2D;  // a solid contact and its points
 
 class Transform {
  public:
@@ -95,9 +95,12 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   Coroutine StartCoroutine(Routine routine);
   void StopCoroutine(const Coroutine& c);
@@ -124,7 +127,8 @@ class Component : public Object {
 template <class U, class L>
 constexpr uint8_t FrameCallsOf(U, L) {
   using Plain = void (Component::*)();
-  return (std::is_same_v<U, Plain> ? 0 : Component::kUpdates) | (std::is_same_v<L, Plain> ? 0 : Component::kLateUpdates);
+  return (std::is_same_v<U, Plain> ? 0 : Component::kUpdates) |
+         (std::is_same_v<L, Plain> ? 0 : Component::kLateUpdates);
 }
 
 class GameObject : public Object {
@@ -149,18 +153,24 @@ class GameObject : public Object {
   Scene* scene() const { return scene_; }
   World* world() const { return world_; }
 
-  template <class T> T* AddComponent();
+  template <class T>
+  T* AddComponent();
   Component* AddComponent(const TypeInfo& type);
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  static GameObject* Find(std::string_view name);          // an active object by name
-  static GameObject* FindWithTag(std::string_view tag);    // the first active object with the tag
+  static GameObject* Find(std::string_view name);        // an active object by name
+  static GameObject* FindWithTag(std::string_view tag);  // the first active object with the tag
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
  private:
@@ -172,7 +182,8 @@ class GameObject : public Object {
   void RefreshActiveInHierarchy();
 
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<std::pair<const std::type_info*, Component*>> lookup_;  // GetComponent answers
+  mutable std::vector<std::pair<const std::type_info*, Component*>>
+      lookup_;  // GetComponent answers
   World* world_ = nullptr;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
@@ -185,8 +196,10 @@ class GameObject : public Object {
 void Destroy(GameObject* go);
 void Destroy(Component* c);
 void DontDestroyOnLoad(GameObject* go);
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 // ---- templates ----
 
@@ -251,9 +264,18 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return go_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return go_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return go_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+  return go_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+  return go_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return go_->GetComponentInParent<T>();
+}
 
 }  // namespace noctel
 

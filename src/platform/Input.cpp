@@ -21,16 +21,24 @@ struct KeyName {
 
 const std::vector<KeyName>& KeyNames() {
   static const std::vector<KeyName> names = [] {
-    std::vector<KeyName> n{{KeyCode::LeftArrow, "LeftArrow"},   {KeyCode::RightArrow, "RightArrow"},
-                           {KeyCode::UpArrow, "UpArrow"},       {KeyCode::DownArrow, "DownArrow"},
-                           {KeyCode::Space, "Space"},           {KeyCode::Return, "Return"},
-                           {KeyCode::Escape, "Escape"},         {KeyCode::Backspace, "Backspace"},
+    std::vector<KeyName> n{{KeyCode::LeftArrow, "LeftArrow"},
+                           {KeyCode::RightArrow, "RightArrow"},
+                           {KeyCode::UpArrow, "UpArrow"},
+                           {KeyCode::DownArrow, "DownArrow"},
+                           {KeyCode::Space, "Space"},
+                           {KeyCode::Return, "Return"},
+                           {KeyCode::Escape, "Escape"},
+                           {KeyCode::Backspace, "Backspace"},
                            {KeyCode::Tab, "Tab"}};
-    static const char* f[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-    for (int i = 0; i < 12; ++i) n.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), f[i]});
-    static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-    for (int i = 0; i < 26; ++i) n.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), letters[i]});
+    static const char* f[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                              "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (int i = 0; i < 12; ++i)
+      n.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), f[i]});
+    static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                    "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                    "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    for (int i = 0; i < 26; ++i)
+      n.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), letters[i]});
     static const char* digits[] = {"Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
                                    "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
     for (int i = 0; i < 10; ++i)
@@ -43,7 +51,9 @@ const std::vector<KeyName>& KeyNames() {
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -99,20 +109,46 @@ const std::vector<Touch>& Input::touches() {
   return in ? in->touches() : kNoTouches;
 }
 
-bool Input::GetKey(KeyCode key) { auto* in = Current(); return in && in->key(key); }
-bool Input::GetKeyDown(KeyCode key) { auto* in = Current(); return in && in->keyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { auto* in = Current(); return in && in->keyUp(key); }
-bool Input::anyKeyDown() { auto* in = Current(); return in && in->anyKeyDown(); }
-Vec2 Input::mousePosition() { auto* in = Current(); return in ? in->mousePosition() : Vec2{}; }
-bool Input::GetMouseButton(int b) { auto* in = Current(); return in && in->mouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { auto* in = Current(); return in && in->mouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { auto* in = Current(); return in && in->mouseButtonUp(b); }
+bool Input::GetKey(KeyCode key) {
+  auto* in = Current();
+  return in && in->key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  auto* in = Current();
+  return in && in->keyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+  auto* in = Current();
+  return in && in->keyUp(key);
+}
+bool Input::anyKeyDown() {
+  auto* in = Current();
+  return in && in->anyKeyDown();
+}
+Vec2 Input::mousePosition() {
+  auto* in = Current();
+  return in ? in->mousePosition() : Vec2{};
+}
+bool Input::GetMouseButton(int b) {
+  auto* in = Current();
+  return in && in->mouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+  auto* in = Current();
+  return in && in->mouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+  auto* in = Current();
+  return in && in->mouseButtonUp(b);
+}
 
 void Input::TouchDown(int id, Vec2 p) { QueueOne(InputSystem::EventKind::TouchDown, id, p); }
 void Input::TouchMove(int id, Vec2 p) { QueueOne(InputSystem::EventKind::TouchMove, id, p); }
 void Input::TouchUp(int id, Vec2 p) { QueueOne(InputSystem::EventKind::TouchUp, id, p); }
 void Input::TouchCancel(int id) { QueueOne(InputSystem::EventKind::TouchCancel, id, {}); }
-void Input::KeyDown(KeyCode k) { QueueOne(InputSystem::EventKind::KeyDown, static_cast<int>(k), {}); }
+void Input::KeyDown(KeyCode k) {
+  QueueOne(InputSystem::EventKind::KeyDown, static_cast<int>(k), {});
+}
 void Input::KeyUp(KeyCode k) { QueueOne(InputSystem::EventKind::KeyUp, static_cast<int>(k), {}); }
 void Input::MouseMove(Vec2 p) { QueueOne(InputSystem::EventKind::MouseMove, 0, p); }
 void Input::MouseButton(int b, bool down, Vec2 p) {
@@ -136,7 +172,8 @@ void Input::Swipe(Vec2 direction) {
   g.push_back({InputSystem::EventKind::TouchDown, 0, start, 0});
   constexpr int kMoves = 4;
   for (int i = 1; i <= kMoves; ++i)
-    g.push_back({InputSystem::EventKind::TouchMove, 0, start + direction * (length * static_cast<float>(i) / kMoves), 0});
+    g.push_back({InputSystem::EventKind::TouchMove, 0,
+                 start + direction * (length * static_cast<float>(i) / kMoves), 0});
   g.push_back({InputSystem::EventKind::TouchUp, 0, start + direction * length, 0});
   in->QueueGesture(std::move(g));
 }
@@ -176,7 +213,8 @@ bool InputSystem::Apply(const Event& e) {
       t = FindTouch(e.id);
       if (!t) {
         touches_.push_back(Touch{e.id, e.position, {}, TouchPhase::Began});
-        std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+        std::sort(touches_.begin(), touches_.end(),
+                  [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
       } else {
         *t = Touch{e.id, e.position, {}, TouchPhase::Began};
       }
@@ -245,7 +283,9 @@ bool InputSystem::Apply(const Event& e) {
 
 void InputSystem::OnInput() {
   hidden_ = false;
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -287,7 +327,10 @@ std::optional<float> Number(const std::string& s) {
   World::RegisterSystemFactory(0, [](World& w) { w.AddSystem(std::make_unique<InputSystem>(w)); });
   ScriptActions::Register("swipe", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& d = a.args.at(0);
-    Vec2 dir = d == "left" ? Vec2{-1, 0} : d == "right" ? Vec2{1, 0} : d == "up" ? Vec2{0, 1} : Vec2{0, -1};
+    Vec2 dir = d == "left"    ? Vec2{-1, 0}
+               : d == "right" ? Vec2{1, 0}
+               : d == "up"    ? Vec2{0, 1}
+                              : Vec2{0, -1};
     Input::Swipe(dir);
     return std::nullopt;
   });
@@ -296,9 +339,12 @@ std::optional<float> Number(const std::string& s) {
     if (!x || !y) return "touch takes down|move|up X Y (screen pixels)";
     Vec2 p{*x, *y};
     const std::string& phase = a.args[0];
-    if (phase == "down") Input::TouchDown(0, p);
-    else if (phase == "move") Input::TouchMove(0, p);
-    else Input::TouchUp(0, p);
+    if (phase == "down")
+      Input::TouchDown(0, p);
+    else if (phase == "move")
+      Input::TouchMove(0, p);
+    else
+      Input::TouchUp(0, p);
     return std::nullopt;
   });
   ScriptActions::Register("key", [](World&, const ScriptAction& a) -> std::optional<std::string> {

@@ -34,8 +34,8 @@ class Ref {
     if (p) life_ = static_cast<const Object*>(p)->lifeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : Ref(static_cast<T*>(o.get())) {}  // NOLINT
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }
@@ -44,7 +44,10 @@ class Ref {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { ptr_ = nullptr; life_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    life_.reset();
+  }
 
  private:
   T* ptr_ = nullptr;
@@ -52,6 +55,8 @@ class Ref {
 };
 
 template <class T>
-bool IsAlive(const Ref<T>& r) { return static_cast<bool>(r); }
+bool IsAlive(const Ref<T>& r) {
+  return static_cast<bool>(r);
+}
 
 }  // namespace noctel

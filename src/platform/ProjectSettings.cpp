@@ -34,18 +34,22 @@ std::optional<std::string> ProjectSettings::Load(const std::filesystem::path& fi
   };
   if (!j.is_object()) return fail("$", "expected an object");
   for (auto& [key, _] : j.items())  // a misspelt key would drop its whole table unseen
-    if (key != "scenes" && key != "tags" && key != "layers" && key != "ignoreCollisions") return fail(key, "unknown key");
+    if (key != "scenes" && key != "tags" && key != "layers" && key != "ignoreCollisions")
+      return fail(key, "unknown key");
   if (j.contains("scenes")) {
     if (!j["scenes"].is_array()) return fail("scenes", "expected an array");
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
       const auto& e = j["scenes"][i];
       if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
           !e["file"].is_string())
-        return fail("scenes[" + std::to_string(i) + "]", "expected {\"name\": text, \"file\": text}");
+        return fail("scenes[" + std::to_string(i) + "]",
+                    "expected {\"name\": text, \"file\": text}");
       for (auto& [key, _] : e.items())
-        if (key != "name" && key != "file") return fail("scenes[" + std::to_string(i) + "]." + key, "unknown key");
+        if (key != "name" && key != "file")
+          return fail("scenes[" + std::to_string(i) + "]." + key, "unknown key");
       if (!Assets::SafeName(e["file"].get<std::string>()))
-        return fail("scenes[" + std::to_string(i) + "].file", "expected a file inside the assets folder");
+        return fail("scenes[" + std::to_string(i) + "].file",
+                    "expected a file inside the assets folder");
       s.scenes.push_back({e["name"], e["file"]});
     }
   }
@@ -68,12 +72,14 @@ std::optional<std::string> ProjectSettings::Load(const std::filesystem::path& fi
   s.collides.assign(s.layers.size(), 0xffffffffu);
   if (j.contains("ignoreCollisions")) {
     const auto& ic = j["ignoreCollisions"];
-    if (!ic.is_array()) return fail("ignoreCollisions", "expected an array of [layer, layer] pairs");
+    if (!ic.is_array())
+      return fail("ignoreCollisions", "expected an array of [layer, layer] pairs");
     for (size_t i = 0; i < ic.size(); ++i) {
       std::string path = "ignoreCollisions[" + std::to_string(i) + "]";
       if (!ic[i].is_array() || ic[i].size() != 2 || !ic[i][0].is_string() || !ic[i][1].is_string())
         return fail(path, "expected [layer, layer]");
-      int a = s.LayerIndex(ic[i][0].get<std::string>()), b = s.LayerIndex(ic[i][1].get<std::string>());
+      int a = s.LayerIndex(ic[i][0].get<std::string>()),
+          b = s.LayerIndex(ic[i][1].get<std::string>());
       if (a < 0 || b < 0) return fail(path, "unknown layer");
       s.SetLayersCollide(a, b, false);
     }
@@ -111,14 +117,18 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool on) {
   size_t need = static_cast<size_t>(std::max(a, b)) + 1;
   if (collides.size() < need) collides.resize(need, 0xffffffffu);
   auto set = [&](int x, int y) {
-    if (on) collides[static_cast<size_t>(x)] |= 1u << y;
-    else collides[static_cast<size_t>(x)] &= ~(1u << y);
+    if (on)
+      collides[static_cast<size_t>(x)] |= 1u << y;
+    else
+      collides[static_cast<size_t>(x)] &= ~(1u << y);
   };
   set(a, b);
   set(b, a);
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return ProjectSettings::Get().LayerIndex(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+  return ProjectSettings::Get().LayerIndex(name);
+}
 
 std::string LayerMask::LayerToName(int layer) {
   auto& l = ProjectSettings::Get().layers;

@@ -6,19 +6,19 @@
 namespace noctel {
 
 class Random {
-public:
-    // Reseeds the process-wide generator. Before any call the state is that of InitState(0).
-    static void InitState(uint64_t seed);
+ public:
+  // Reseeds the process-wide generator. Before any call the state is that of InitState(0).
+  static void InitState(uint64_t seed);
 
-    // An integer in [a, b); a when b <= a.
-    static int Range(int a, int b);
-    // A float between a and b, both ends included (either order).
-    static float Range(float a, float b);
-    // A float in [0, 1], both ends included.
-    static float value();
+  // An integer in [a, b); a when b <= a.
+  static int Range(int a, int b);
+  // A float between a and b, both ends included (either order).
+  static float Range(float a, float b);
+  // A float in [0, 1], both ends included.
+  static float value();
 
-    // The raw 64-bit output, for code that needs its own mapping.
-    static uint64_t NextU64();
+  // The raw 64-bit output, for code that needs its own mapping.
+  static uint64_t NextU64();
 };
 
 }  // namespace noctel

@@ -10,9 +10,9 @@ namespace noctel {
 
 template <class T, class F>
 void ReadOnlyField(FieldSet<T>& fields, const char* name, F dump) {
-  fields.fields().push_back(FieldInfo{
-      name, [](void*, const Json&, LoadContext&, const std::string&) {},
-      [dump](const void* o) { return Json(dump(*static_cast<const T*>(o))); }});
+  fields.fields().push_back(
+      FieldInfo{name, [](void*, const Json&, LoadContext&, const std::string&) {},
+                [dump](const void* o) { return Json(dump(*static_cast<const T*>(o))); }});
 }
 
 }  // namespace noctel

@@ -10,15 +10,23 @@ namespace noctel {
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "true/false";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_unsigned:
+      return "a whole number";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -31,11 +39,13 @@ bool detail::LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, Loa
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) {
-      ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, got " + JsonTypeName(j[i]));
+      ctx.Error(path + "[" + std::to_string(i) + "]",
+                "expected a number, got " + JsonTypeName(j[i]));
       return false;
     }
     const double d = j[i].get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (!std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
       ctx.Error(path + "[" + std::to_string(i) + "]", "number out of range");
       return false;
     }
@@ -44,19 +54,24 @@ bool detail::LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, Loa
   return true;
 }
 
-std::optional<Json> ParseJsonText(std::string_view text, const std::string& file, std::string& error) {
+std::optional<Json> ParseJsonText(std::string_view text, const std::string& file,
+                                  std::string& error) {
   // The depth is measured on the text first: nothing later walks a value deeper than this.
   int depth = 0;
   bool inString = false, escaped = false;
-  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {  // the parser would stop there unseen
+  if (size_t nul = text.find('\0');
+      nul != std::string_view::npos) {  // the parser would stop there unseen
     error = file + ": $: a NUL byte at offset " + std::to_string(nul);
     return std::nullopt;
   }
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -89,12 +104,14 @@ std::string JsonQuote(const Json& j, size_t max) {
       for (auto it = v.begin(); it != v.end() && out.size() <= max; ++it) {
         if (!first) out += ',';
         first = false;
-        if (v.is_object()) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        if (v.is_object())
+          out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
         self(self, *it);
       }
       if (out.size() <= max) out += v.is_array() ? ']' : '}';
     } else if (v.is_string() && v.get_ref<const std::string&>().size() > max) {
-      out += Json(v.get_ref<const std::string&>().substr(0, max)).dump(-1, ' ', false, Json::error_handler_t::replace);
+      out += Json(v.get_ref<const std::string&>().substr(0, max))
+                 .dump(-1, ' ', false, Json::error_handler_t::replace);
     } else {
       out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
@@ -102,7 +119,8 @@ std::string JsonQuote(const Json& j, size_t max) {
   add(add, j);
   if (out.size() > max) {
     size_t cut = max;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+      --cut;  // whole characters
     out.resize(cut);
     out += "...";
   }
@@ -141,7 +159,8 @@ void Codec<char16_t>::Load(const Json& j, char16_t& v, LoadContext& ctx, const s
     v = static_cast<char16_t>(x);
     return;
   }
-  if (!j.is_string()) return ctx.Error(path, "expected a one-character text, got " + JsonTypeName(j));
+  if (!j.is_string())
+    return ctx.Error(path, "expected a one-character text, got " + JsonTypeName(j));
   auto units = Utf8ToUtf16(j.get<std::string>());
   if (units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF))
     return ctx.Error(path, "expected exactly one 16-bit character, got " + JsonQuote(j));
@@ -161,7 +180,8 @@ const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_vie
 
 void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, LoadContext& ctx,
                 const std::string& path, std::string_view what) {
-  if (!j.is_object()) return ctx.Error(path, "expected an object of fields, got " + JsonTypeName(j));
+  if (!j.is_object())
+    return ctx.Error(path, "expected an object of fields, got " + JsonTypeName(j));
   for (auto& [key, value] : j.items()) {
     const FieldInfo* f = FindField(fields, key);
     if (!f) {
@@ -232,17 +252,24 @@ void ActionList::Invoke() const {
 namespace {
 const char* ArgKindName(int k) {
   switch (k) {
-    case 0: return "no argument";
-    case 1: return "a whole number";
-    case 2: return "a number";
-    case 3: return "a text";
-    case 4: return "true/false";
-    default: return "?";
+    case 0:
+      return "no argument";
+    case 1:
+      return "a whole number";
+    case 2:
+      return "a number";
+    case 3:
+      return "a text";
+    case 4:
+      return "true/false";
+    default:
+      return "?";
   }
 }
 }  // namespace
 
-void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx, const std::string& path) {
+void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx,
+                             const std::string& path) {
   v.calls.clear();
   if (!j.is_array()) return ctx.Error(path, "expected an array of calls, got " + JsonTypeName(j));
   v.calls.resize(j.size());
@@ -255,7 +282,8 @@ void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx, con
       continue;
     }
     for (auto& [key, _] : e.items())
-      if (key != "object" && key != "component" && key != "op" && key != "arg") ctx.Error(p + "." + key, "unknown key");
+      if (key != "object" && key != "component" && key != "op" && key != "arg")
+        ctx.Error(p + "." + key, "unknown key");
     std::string type = e["component"], opName = e["op"];
     const TypeInfo* info = ComponentRegistry::Find(type);
     if (!info) {
@@ -272,11 +300,25 @@ void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx, con
     const Json a = has ? e["arg"] : Json();
     bool ok = true;
     switch (op->argKind) {
-      case 0: ok = !has; break;
-      case 1: ok = has && a.is_number_integer(); if (ok) arg = a.get<int>(); break;
-      case 2: ok = has && a.is_number(); if (ok) arg = a.get<float>(); break;
-      case 3: ok = has && a.is_string(); if (ok) arg = a.get<std::string>(); break;
-      case 4: ok = has && a.is_boolean(); if (ok) arg = a.get<bool>(); break;
+      case 0:
+        ok = !has;
+        break;
+      case 1:
+        ok = has && a.is_number_integer();
+        if (ok) arg = a.get<int>();
+        break;
+      case 2:
+        ok = has && a.is_number();
+        if (ok) arg = a.get<float>();
+        break;
+      case 3:
+        ok = has && a.is_string();
+        if (ok) arg = a.get<std::string>();
+        break;
+      case 4:
+        ok = has && a.is_boolean();
+        if (ok) arg = a.get<bool>();
+        break;
     }
     if (!ok) {
       ctx.Error(p + ".arg", type + "." + opName + " takes " + ArgKindName(op->argKind));

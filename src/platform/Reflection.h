@@ -14,19 +14,18 @@
 //   };
 //   NOCTEL_REGISTER(Door)   // in Door.cpp
 #include <array>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/GameObject.h"
 
@@ -41,7 +40,8 @@ constexpr int kMaxJsonDepth = 64;
 
 // Parses a content file: broken JSON, numbers beyond a double and nesting beyond
 // kMaxJsonDepth are refused as "FILE: $: reason".
-std::optional<Json> ParseJsonText(std::string_view text, const std::string& file, std::string& error);
+std::optional<Json> ParseJsonText(std::string_view text, const std::string& file,
+                                  std::string& error);
 
 // A value as an error line quotes it: cut to about `max` characters, bad UTF-8 replaced.
 std::string JsonQuote(const Json& j, size_t max = 80);
@@ -69,7 +69,6 @@ class LoadContext {
   }
 };
 
-
 // ---- codecs: how one field type reads from and writes to JSON ----
 
 template <class T, class = void>
@@ -93,8 +92,10 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number_integer()) return ctx.Error(path, "expected a whole number, got " + JsonTypeName(j));
-    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (!j.is_number_integer())
+      return ctx.Error(path, "expected a whole number, got " + JsonTypeName(j));
+    if (j.is_number_unsigned() &&
+        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
       return ctx.Error(path, "number out of range");
     auto x = j.get<int64_t>();
     if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
@@ -134,7 +135,8 @@ struct Codec<char16_t> {
 };
 
 namespace detail {
-bool LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, const std::string& path);
+bool LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx,
+                const std::string& path);
 }
 
 template <>
@@ -167,12 +169,13 @@ template <class E>
 struct EnumNames {
   static constexpr bool defined = false;
 };
-#define NOCTEL_ENUM_NAMES(E, ...)                                             \
-  template <>                                                                 \
-  struct noctel::EnumNames<E> {                                               \
-    static constexpr bool defined = true;                                     \
-    static constexpr std::array<std::string_view, std::initializer_list<const char*>{__VA_ARGS__}.size()> \
-        names{__VA_ARGS__};                                                   \
+#define NOCTEL_ENUM_NAMES(E, ...)                                                       \
+  template <>                                                                           \
+  struct noctel::EnumNames<E> {                                                         \
+    static constexpr bool defined = true;                                               \
+    static constexpr std::array<std::string_view,                                       \
+                                std::initializer_list<const char*>{__VA_ARGS__}.size()> \
+        names{__VA_ARGS__};                                                             \
   };
 
 template <class E>
@@ -192,14 +195,20 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return ctx.Error(path, "unknown value \"" + s + "\" (one of: " + all + ")");
       }
     }
-    if (!j.is_number_integer()) return ctx.Error(path, "expected a name or a number, got " + JsonTypeName(j));
-    if constexpr (EnumNames<E>::defined) {  // a number names one of the declared values, by its place
+    if (!j.is_number_integer())
+      return ctx.Error(path, "expected a name or a number, got " + JsonTypeName(j));
+    if constexpr (EnumNames<E>::defined) {  // a number names one of the declared values, by its
+                                            // place
       const size_t count = EnumNames<E>::names.size();
-      if (j.is_number_unsigned() ? j.get<uint64_t>() >= count : (j.get<int64_t>() < 0 || j.get<int64_t>() >= static_cast<int64_t>(count)))
-        return ctx.Error(path, "value " + JsonQuote(j) + " out of range (0 to " + std::to_string(count - 1) + ")");
+      if (j.is_number_unsigned()
+              ? j.get<uint64_t>() >= count
+              : (j.get<int64_t>() < 0 || j.get<int64_t>() >= static_cast<int64_t>(count)))
+        return ctx.Error(path, "value " + JsonQuote(j) + " out of range (0 to " +
+                                   std::to_string(count - 1) + ")");
     } else {
       const int64_t x = j.get<int64_t>();
-      if ((j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+      if ((j.is_number_unsigned() &&
+           j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
           x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
         return ctx.Error(path, "number out of range");
     }
@@ -216,8 +225,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 // The declared name of an enumerator; its number as text when it has no declared name.
 template <class E>
-  requires std::is_enum_v<E>
-std::string EnumName(E v) {
+requires std::is_enum_v<E> std::string EnumName(E v) {
   if constexpr (EnumNames<E>::defined) {
     auto i = static_cast<size_t>(v);
     if (i < EnumNames<E>::names.size()) return std::string(EnumNames<E>::names[i]);
@@ -235,7 +243,9 @@ struct Codec<Ref<GameObject>> {
       return ctx.Error(path, "expected an object id, got " + JsonTypeName(j));
     ctx.fixups.push_back([&v, j, path](LoadContext& c) { v = c.Resolve(j, path); });
   }
-  static Json Dump(const Ref<GameObject>& v) { return v ? Json(v->GetInstanceID()) : Json(nullptr); }
+  static Json Dump(const Ref<GameObject>& v) {
+    return v ? Json(v->GetInstanceID()) : Json(nullptr);
+  }
 };
 
 // A component reference: an object id (its first component of that type) or
@@ -251,7 +261,8 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       if (!j.contains("object")) return ctx.Error(path, "a component reference needs \"object\"");
       id = j["object"];
       if (j.contains("type")) {
-        if (!j["type"].is_string()) return ctx.Error(path + ".type", "expected a component type name");
+        if (!j["type"].is_string())
+          return ctx.Error(path + ".type", "expected a component type name");
         typeName = j["type"].get<std::string>();
       }
     }
@@ -267,10 +278,13 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
           return;
         }
       }
-      c.Error(path, "object " + JsonQuote(id) + " has no " + (typeName.empty() ? "component of the needed type" : typeName));
+      c.Error(path, "object " + JsonQuote(id) + " has no " +
+                        (typeName.empty() ? "component of the needed type" : typeName));
     });
   }
-  static Json Dump(const Ref<T>& v) { return v ? Json(v->gameObject().GetInstanceID()) : Json(nullptr); }
+  static Json Dump(const Ref<T>& v) {
+    return v ? Json(v->gameObject().GetInstanceID()) : Json(nullptr);
+  }
 };
 
 template <class T>
@@ -279,7 +293,8 @@ struct Codec<std::vector<T>, std::enable_if_t<HasCodec<T>>> {
     if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
     v.clear();
     v.resize(j.size());  // sized once: fix-ups keep pointers to the elements
-    for (size_t i = 0; i < j.size(); ++i) Codec<T>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < j.size(); ++i)
+      Codec<T>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
   }
   static Json Dump(const std::vector<T>& v) {
     Json a = Json::array();
@@ -319,15 +334,16 @@ template <class T>
 class FieldSet {
  public:
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldSet& Field(const char* name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldSet& Field(const char* name, M C::*member) {
     static_assert(HasCodec<M>, "this field type has no scene-file codec");
-    fields_.push_back(FieldInfo{
-        name,
-        [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
-          Codec<M>::Load(j, static_cast<T*>(o)->*member, ctx, path);
-        },
-        [member](const void* o) { return Json(Codec<M>::Dump(static_cast<const T*>(o)->*member)); }});
+    fields_.push_back(
+        FieldInfo{name,
+                  [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+                    Codec<M>::Load(j, static_cast<T*>(o)->*member, ctx, path);
+                  },
+                  [member](const void* o) {
+                    return Json(Codec<M>::Dump(static_cast<const T*>(o)->*member));
+                  }});
     return *this;
   }
   // Takes the fields of a base record that declares its own.
@@ -343,12 +359,14 @@ class FieldSet {
     for (auto& f : base) {
       auto load = f.load;
       auto dump = f.dump;
-      fields_.push_back(FieldInfo{
-          f.name,
-          [load](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
-            load(static_cast<Base*>(static_cast<T*>(o)), j, ctx, path);
-          },
-          [dump](const void* o) { return dump(static_cast<const Base*>(static_cast<const T*>(o))); }});
+      fields_.push_back(
+          FieldInfo{f.name,
+                    [load](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+                      load(static_cast<Base*>(static_cast<T*>(o)), j, ctx, path);
+                    },
+                    [dump](const void* o) {
+                      return dump(static_cast<const Base*>(static_cast<const T*>(o)));
+                    }});
     }
   }
   const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -360,7 +378,9 @@ class FieldSet {
 
 // A plain record (not a component) nested in a field: declares `static void Reflect(FieldSet<R>&)`.
 template <class R>
-concept ReflectedRecord = !std::is_base_of_v<Component, R> && requires(FieldSet<R>& f) { R::Reflect(f); };
+concept ReflectedRecord = !std::is_base_of_v<Component, R> && requires(FieldSet<R> & f) {
+  R::Reflect(f);
+};
 
 const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name);
 void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, LoadContext& ctx,
@@ -397,8 +417,7 @@ template <class T>
 class TypeBuilder : public FieldSet<T> {
  public:
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(const char* name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member) {
     FieldSet<T>::Field(name, member);
     return *this;
   }
@@ -412,14 +431,12 @@ class TypeBuilder : public FieldSet<T> {
     return *this;
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Op(const char* name, void (C::*fn)()) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(const char* name, void (C::*fn)()) {
     ops_.push_back({name, 0, [fn](Component& c, const ArgValue&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class C, class A>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Op(const char* name, void (C::*fn)(A)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     constexpr int kind = std::is_same_v<Arg, int>           ? 1
                          : std::is_same_v<Arg, float>       ? 2
@@ -461,9 +478,10 @@ const TypeInfo& TypeOf() {
   static const TypeInfo info = [] {
     TypeInfo i;
     i.name = std::string(T::kTypeName);
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) i.create = [] { return new T(); };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      i.create = [] { return new T(); };
     i.self = [](Component* c) -> void* { return static_cast<T*>(c); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> b;
       T::Reflect(b);
       i.fields = b.fields();
@@ -474,21 +492,23 @@ const TypeInfo& TypeOf() {
   return info;
 }
 
-#define NOCTEL_COMPONENT(T)                                                   \
- public:                                                                      \
-  static constexpr std::string_view kTypeName = #T;                           \
-  std::string_view TypeName() const override { return kTypeName; }           \
+#define NOCTEL_COMPONENT(T)                                                          \
+ public:                                                                             \
+  static constexpr std::string_view kTypeName = #T;                                  \
+  std::string_view TypeName() const override { return kTypeName; }                   \
   const ::noctel::TypeInfo* Info() const override { return &::noctel::TypeOf<T>(); } \
-  uint8_t FrameCalls() const override { return ::noctel::FrameCallsOf(&T::Update, &T::LateUpdate); } \
-                                                                              \
+  uint8_t FrameCalls() const override {                                              \
+    return ::noctel::FrameCallsOf(&T::Update, &T::LateUpdate);                       \
+  }                                                                                  \
+                                                                                     \
  private:
 
 #define NOCTEL_CONCAT_(a, b) a##b
 #define NOCTEL_CONCAT(a, b) NOCTEL_CONCAT_(a, b)
-#define NOCTEL_REGISTER(T)                                                    \
-  namespace {                                                                 \
-  [[maybe_unused]] const bool NOCTEL_CONCAT(registered_, __LINE__) =          \
-      (::noctel::ComponentRegistry::Add(&::noctel::TypeOf<T>()), true);       \
+#define NOCTEL_REGISTER(T)                                              \
+  namespace {                                                           \
+  [[maybe_unused]] const bool NOCTEL_CONCAT(registered_, __LINE__) =    \
+      (::noctel::ComponentRegistry::Add(&::noctel::TypeOf<T>()), true); \
   }
 
 // ---- button bindings and other calls written in level data ----

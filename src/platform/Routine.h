@@ -19,13 +19,15 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double seconds = 0;      // how long to wait
-    double elapsed = 0;      // frame time summed since the wait began
-    uint64_t frame = 0;      // frame in which the wait began; counting starts with the next one
+    double seconds = 0;  // how long to wait
+    double elapsed = 0;  // frame time summed since the wait began
+    uint64_t frame = 0;  // frame in which the wait began; counting starts with the next one
     std::function<bool()> predicate;
     std::shared_ptr<RoutineSlot> awaited;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -41,7 +43,11 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  Handle release() { Handle h = h_; h_ = nullptr; return h; }
+  Handle release() {
+    Handle h = h_;
+    h_ = nullptr;
+    return h;
+  }
 
  private:
   Handle h_ = nullptr;
@@ -91,10 +97,16 @@ inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // co_await WaitForSeconds(2); counted by adding frame times (scaled by the time scale).
 inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
 // co_await WaitForSecondsRealtime(2); counted by adding unscaled frame times.
-inline detail::WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::RealSeconds, s, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(double s) {
+  return {WaitKind::RealSeconds, s, {}};
+}
 // A predicate written inside the co_await captures by reference ([&], [this]): GCC 12 destroys
 // that expression's temporaries twice, so a copied shared_ptr or string in the capture breaks.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> p) {
+  return {WaitKind::Until, 0, std::move(p)};
+}
+inline detail::WaitAwaiter WaitWhile(std::function<bool()> p) {
+  return {WaitKind::While, 0, std::move(p)};
+}
 
 }  // namespace noctel

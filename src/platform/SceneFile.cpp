@@ -23,10 +23,12 @@ std::string IdKey(const Json& id) {
 }
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-    "parent", "dontDestroyOnLoad", "prefab", "components"};
+    "id",       "name",      "tag",   "layer",  "active",
+    "position", "rotation",  "scale", "parent", "dontDestroyOnLoad",
+    "prefab",   "components"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
-const std::set<std::string, std::less<>> kGridKeys = {"origin", "cell", "rows", "legend", "parent", "z"};
+const std::set<std::string, std::less<>> kGridKeys = {"origin", "cell",   "rows",
+                                                      "legend", "parent", "z"};
 
 std::string WorldRange() { return "coordinates run from -1e7 to 1e7"; }
 
@@ -39,18 +41,24 @@ void LoadWorld(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
   Codec<T>::Load(j, read, ctx, path);
   if (ctx.errors.size() != before) return;
   float parts[3] = {0, 0, 0};
-  if constexpr (std::is_same_v<T, float>) parts[0] = read;
-  else if constexpr (std::is_same_v<T, Vec2>) parts[0] = read.x, parts[1] = read.y;
-  else parts[0] = read.x, parts[1] = read.y, parts[2] = read.z;
+  if constexpr (std::is_same_v<T, float>)
+    parts[0] = read;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    parts[0] = read.x, parts[1] = read.y;
+  else
+    parts[0] = read.x, parts[1] = read.y, parts[2] = read.z;
   for (float f : parts)
-    if (std::fabs(f) > kMaxWorldValue) return ctx.Error(path, "number out of range (" + WorldRange() + ")");
+    if (std::fabs(f) > kMaxWorldValue)
+      return ctx.Error(path, "number out of range (" + WorldRange() + ")");
   v = read;
 }
 
 // Builds one document (a scene, or a prefab that a scene or grid instantiates).
 class Builder {
  public:
-  Builder(std::string file, StagedObjects& out, int depth) : out_(out), depth_(depth) { ctx_.file = std::move(file); }
+  Builder(std::string file, StagedObjects& out, int depth) : out_(out), depth_(depth) {
+    ctx_.file = std::move(file);
+  }
 
   std::function<GameObject*(const Json&)> outside;
 
@@ -70,15 +78,19 @@ class Builder {
     std::vector<std::pair<GameObject*, Json>> parents;
     if (doc.contains("objects")) {
       const Json& objs = doc["objects"];
-      if (!objs.is_array()) ctx_.Error("objects", "expected an array");
+      if (!objs.is_array())
+        ctx_.Error("objects", "expected an array");
       else
-        for (size_t i = 0; i < objs.size(); ++i) BuildObject(objs[i], "objects[" + std::to_string(i) + "]", parents);
+        for (size_t i = 0; i < objs.size(); ++i)
+          BuildObject(objs[i], "objects[" + std::to_string(i) + "]", parents);
     }
     if (doc.contains("grids")) {
       const Json& grids = doc["grids"];
-      if (!grids.is_array()) ctx_.Error("grids", "expected an array");
+      if (!grids.is_array())
+        ctx_.Error("grids", "expected an array");
       else
-        for (size_t i = 0; i < grids.size(); ++i) BuildGrid(grids[i], "grids[" + std::to_string(i) + "]", parents);
+        for (size_t i = 0; i < grids.size(); ++i)
+          BuildGrid(grids[i], "grids[" + std::to_string(i) + "]", parents);
     }
     for (auto& [go, pid] : parents) {
       auto it = ids_.find(IdKey(pid));
@@ -101,7 +113,8 @@ class Builder {
     if (!root_) root_ = go;
   }
 
-  void BuildObject(const Json& e, const std::string& path, std::vector<std::pair<GameObject*, Json>>& parents) {
+  void BuildObject(const Json& e, const std::string& path,
+                   std::vector<std::pair<GameObject*, Json>>& parents) {
     if (!e.is_object()) return ctx_.Error(path, "expected an object, got " + JsonTypeName(e));
     for (auto& [key, _] : e.items())
       if (!kObjectKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
@@ -116,48 +129,69 @@ class Builder {
       go = out_.objects.back().get();
     }
     if (e.contains("name")) {
-      if (e["name"].is_string()) go->name = e["name"];
-      else ctx_.Error(path + ".name", "expected a text");
+      if (e["name"].is_string())
+        go->name = e["name"];
+      else
+        ctx_.Error(path + ".name", "expected a text");
     } else if (!e.contains("prefab")) {
       go->name = e.contains("id") ? IdKey(e["id"]) : "GameObject";
     }
     if (e.contains("id")) {
       std::string key = IdKey(e["id"]);
-      if (key.empty()) ctx_.Error(path + ".id", "expected a text or a whole number");
-      else if (ids_.count(key)) ctx_.Error(path + ".id", "duplicate id " + JsonQuote(e["id"]));
-      else ids_[key] = go;
+      if (key.empty())
+        ctx_.Error(path + ".id", "expected a text or a whole number");
+      else if (ids_.count(key))
+        ctx_.Error(path + ".id", "duplicate id " + JsonQuote(e["id"]));
+      else
+        ids_[key] = go;
     }
     if (e.contains("tag")) {
-      if (!e["tag"].is_string()) ctx_.Error(path + ".tag", "expected a tag name");
+      if (!e["tag"].is_string())
+        ctx_.Error(path + ".tag", "expected a tag name");
       else if (!ProjectSettings::Get().HasTag(e["tag"].get<std::string>()))
-        ctx_.Error(path + ".tag", "unknown tag \"" + e["tag"].get<std::string>() + "\" (not in assets/project.json)");
-      else go->tag = e["tag"];
+        ctx_.Error(path + ".tag", "unknown tag \"" + e["tag"].get<std::string>() +
+                                      "\" (not in assets/project.json)");
+      else
+        go->tag = e["tag"];
     }
     if (e.contains("layer")) {
-      int layer = e["layer"].is_string() ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>()) : -1;
-      if (layer < 0) ctx_.Error(path + ".layer", "unknown layer " + JsonQuote(e["layer"]) + " (not in assets/project.json)");
-      else go->layer = layer;
+      int layer = e["layer"].is_string()
+                      ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>())
+                      : -1;
+      if (layer < 0)
+        ctx_.Error(path + ".layer",
+                   "unknown layer " + JsonQuote(e["layer"]) + " (not in assets/project.json)");
+      else
+        go->layer = layer;
     }
     if (e.contains("active")) {
-      if (e["active"].is_boolean()) go->SetActive(e["active"].get<bool>());
-      else ctx_.Error(path + ".active", "expected true or false");
+      if (e["active"].is_boolean())
+        go->SetActive(e["active"].get<bool>());
+      else
+        ctx_.Error(path + ".active", "expected true or false");
     }
-    if (e.contains("position")) LoadWorld(e["position"], go->transform.localPosition, ctx_, path + ".position");
-    if (e.contains("rotation")) LoadWorld(e["rotation"], go->transform.localRotation, ctx_, path + ".rotation");
+    if (e.contains("position"))
+      LoadWorld(e["position"], go->transform.localPosition, ctx_, path + ".position");
+    if (e.contains("rotation"))
+      LoadWorld(e["rotation"], go->transform.localRotation, ctx_, path + ".rotation");
     if (e.contains("scale")) LoadWorld(e["scale"], go->transform.localScale, ctx_, path + ".scale");
     if (e.contains("dontDestroyOnLoad")) {
-      if (!e["dontDestroyOnLoad"].is_boolean()) ctx_.Error(path + ".dontDestroyOnLoad", "expected true or false");
-      else if (e["dontDestroyOnLoad"].get<bool>()) out_.survivors.push_back(go);
+      if (!e["dontDestroyOnLoad"].is_boolean())
+        ctx_.Error(path + ".dontDestroyOnLoad", "expected true or false");
+      else if (e["dontDestroyOnLoad"].get<bool>())
+        out_.survivors.push_back(go);
     }
     if (e.contains("parent") && !e["parent"].is_null()) {
       const Json& pid = e["parent"];
-      if (IdKey(pid).empty()) ctx_.Error(path + ".parent", "expected an object id");
+      if (IdKey(pid).empty())
+        ctx_.Error(path + ".parent", "expected an object id");
       else {
         parents.emplace_back(go, pid);
         Json copy = pid;
         std::string p = path + ".parent";
         ctx_.fixups.insert(ctx_.fixups.begin(), [this, copy, p](LoadContext& c) {
-          if (!ids_.count(IdKey(copy))) c.Error(p, "no object with id " + JsonQuote(copy) + " in this file");
+          if (!ids_.count(IdKey(copy)))
+            c.Error(p, "no object with id " + JsonQuote(copy) + " in this file");
         });
       }
     } else {
@@ -167,7 +201,8 @@ class Builder {
       const Json& comps = e["components"];
       if (!comps.is_array()) return ctx_.Error(path + ".components", "expected an array");
       for (size_t i = 0; i < comps.size(); ++i)
-        BuildComponent(*go, comps[i], path + ".components[" + std::to_string(i) + "]", e.contains("prefab"));
+        BuildComponent(*go, comps[i], path + ".components[" + std::to_string(i) + "]",
+                       e.contains("prefab"));
     }
   }
 
@@ -175,7 +210,8 @@ class Builder {
     if (!c.is_object()) return ctx_.Error(path, "expected an object, got " + JsonTypeName(c));
     for (auto& [key, _] : c.items())
       if (!kComponentKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
-    if (!c.contains("type") || !c["type"].is_string()) return ctx_.Error(path + ".type", "expected a component type name");
+    if (!c.contains("type") || !c["type"].is_string())
+      return ctx_.Error(path + ".type", "expected a component type name");
     std::string type = c["type"];
     const TypeInfo* info = ComponentRegistry::Find(type);
     if (!info) return ctx_.Error(path + ".type", "unknown component type \"" + type + "\"");
@@ -188,10 +224,13 @@ class Builder {
       comp = go.AddComponent(*info);
     }
     if (c.contains("enabled")) {
-      if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
-      else ctx_.Error(path + ".enabled", "expected true or false");
+      if (c["enabled"].is_boolean())
+        comp->SetEnabled(c["enabled"].get<bool>());
+      else
+        ctx_.Error(path + ".enabled", "expected true or false");
     }
-    if (c.contains("fields")) LoadFields(info->fields, info->self(comp), c["fields"], ctx_, path + ".fields", type);
+    if (c.contains("fields"))
+      LoadFields(info->fields, info->self(comp), c["fields"], ctx_, path + ".fields", type);
   }
 
   GameObject* BuildPrefab(const std::string& name, const std::string& path) {
@@ -208,11 +247,13 @@ class Builder {
     Builder sub(prefab->file, out_, depth_ + 1);
     GameObject* root = sub.Build(prefab->doc);
     for (auto& e : sub.errors()) ctx_.errors.push_back(e);
-    if (!root && sub.errors().empty()) ctx_.Error(path, "prefab \"" + name + "\" has no root object");
+    if (!root && sub.errors().empty())
+      ctx_.Error(path, "prefab \"" + name + "\" has no root object");
     return root;
   }
 
-  void BuildGrid(const Json& g, const std::string& path, std::vector<std::pair<GameObject*, Json>>& parents) {
+  void BuildGrid(const Json& g, const std::string& path,
+                 std::vector<std::pair<GameObject*, Json>>& parents) {
     if (!g.is_object()) return ctx_.Error(path, "expected an object");
     for (auto& [key, _] : g.items())
       if (!kGridKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
@@ -224,7 +265,8 @@ class Builder {
     if (g.contains("z")) LoadWorld(g["z"], z, ctx_, path + ".z");
     if (!(cell > 0)) return ctx_.Error(path + ".cell", "the cell side must be above 0");
     if (ctx_.errors.size() != before) return;
-    if (!g.contains("rows") || !g["rows"].is_array()) return ctx_.Error(path + ".rows", "expected an array of texts");
+    if (!g.contains("rows") || !g["rows"].is_array())
+      return ctx_.Error(path + ".rows", "expected an array of texts");
     if (!g.contains("legend") || !g["legend"].is_object())
       return ctx_.Error(path + ".legend", "expected an object mapping characters to prefab names");
     std::map<char, std::string> legend;
@@ -248,26 +290,33 @@ class Builder {
         if (ch == ' ' || ch == '.') continue;
         auto it = legend.find(ch);
         if (it == legend.end()) {
-          ctx_.Error(rp, std::string("character '") + ch + "' at column " + std::to_string(c) + " is not in the legend");
+          ctx_.Error(rp, std::string("character '") + ch + "' at column " + std::to_string(c) +
+                             " is not in the legend");
           continue;
         }
-        const double x = origin.x + static_cast<double>(c) * cell, y = origin.y - static_cast<double>(r) * cell;
+        const double x = origin.x + static_cast<double>(c) * cell,
+                     y = origin.y - static_cast<double>(r) * cell;
         if (std::fabs(x) > kMaxWorldValue || std::fabs(y) > kMaxWorldValue) {
-          ctx_.Error(rp, "column " + std::to_string(c) + " lies beyond the world's edge (" + WorldRange() + ")");
+          ctx_.Error(rp, "column " + std::to_string(c) + " lies beyond the world's edge (" +
+                             WorldRange() + ")");
           return;
         }
         GameObject* go = BuildPrefab(it->second, rp);
         if (!go) continue;
         go->name += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
-        go->transform.localPosition = {origin.x + static_cast<float>(c) * cell, origin.y - static_cast<float>(r) * cell, z};
-        if (g.contains("parent") && !g["parent"].is_null()) parents.emplace_back(go, g["parent"]);
-        else Track(go);
+        go->transform.localPosition = {origin.x + static_cast<float>(c) * cell,
+                                       origin.y - static_cast<float>(r) * cell, z};
+        if (g.contains("parent") && !g["parent"].is_null())
+          parents.emplace_back(go, g["parent"]);
+        else
+          Track(go);
       }
     }
     if (g.contains("parent") && !g["parent"].is_null()) {
       Json pid = g["parent"];
       ctx_.fixups.push_back([this, pid, path](LoadContext& c) {
-        if (!ids_.count(IdKey(pid))) c.Error(path + ".parent", "no object with id " + JsonQuote(pid) + " in this file");
+        if (!ids_.count(IdKey(pid)))
+          c.Error(path + ".parent", "no object with id " + JsonQuote(pid) + " in this file");
       });
     }
   }
@@ -279,7 +328,8 @@ class Builder {
   GameObject* root_ = nullptr;
 };
 
-std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+std::optional<Json> ParseJson(const std::string& text, const std::string& file,
+                              std::string& error) {
   return ParseJsonText(text, file, error);
 }
 
@@ -310,8 +360,9 @@ PrefabStore& Store() {
 
 }  // namespace
 
-std::optional<StagedObjects> SceneFile::BuildFromJson(const Json& doc, const std::string& file, std::string& error,
-                                                      const std::function<GameObject*(const Json&)>& outside) {
+std::optional<StagedObjects> SceneFile::BuildFromJson(
+    const Json& doc, const std::string& file, std::string& error,
+    const std::function<GameObject*(const Json&)>& outside) {
   StagedObjects out;
   Builder b(file, out, 0);
   b.outside = outside;
@@ -326,8 +377,8 @@ std::optional<StagedObjects> SceneFile::BuildFromJson(const Json& doc, const std
   return out;
 }
 
-std::optional<StagedObjects> SceneFile::BuildFromText(const std::string& text, const std::string& file,
-                                                      std::string& error) {
+std::optional<StagedObjects> SceneFile::BuildFromText(const std::string& text,
+                                                      const std::string& file, std::string& error) {
   auto doc = ParseJson(text, file, error);
   if (!doc) return std::nullopt;
   return BuildFromJson(*doc, file, error);
@@ -411,7 +462,8 @@ void Prefabs::Clear() {
   s.failures.clear();
 }
 
-void Codec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx, const std::string& path) {
+void Codec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx,
+                            const std::string& path) {
   v.name.clear();
   if (j.is_null()) return;
   if (!j.is_string()) return ctx.Error(path, "expected a prefab name, got " + JsonTypeName(j));
@@ -462,7 +514,8 @@ namespace {
 
 std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
   const Json& doc = prefab.doc;
-  if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array()) return nullptr;
+  if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array())
+    return nullptr;
   auto plan = std::make_shared<PrefabPlan>();
   LoadContext check;  // the prefab was checked when it loaded; anything odd takes the full reader
   const Json& objs = doc["objects"];
@@ -486,20 +539,25 @@ std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
       plan->ids.emplace_back(key, static_cast<int>(i));
     }
     if (e.contains("tag")) {
-      if (!e["tag"].is_string() || !ProjectSettings::Get().HasTag(e["tag"].get<std::string>())) return nullptr;
+      if (!e["tag"].is_string() || !ProjectSettings::Get().HasTag(e["tag"].get<std::string>()))
+        return nullptr;
       o.tag = e["tag"];
       o.hasTag = true;
     }
     if (e.contains("layer")) {
-      o.layer = e["layer"].is_string() ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>()) : -1;
+      o.layer = e["layer"].is_string()
+                    ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>())
+                    : -1;
       if (o.layer < 0) return nullptr;
     }
     if (e.contains("active")) {
       if (!e["active"].is_boolean()) return nullptr;
       o.active = e["active"].get<bool>() ? 1 : 0;
     }
-    if ((o.hasPosition = e.contains("position"))) Codec<Vec3>::Load(e["position"], o.position, check, path);
-    if ((o.hasRotation = e.contains("rotation"))) Codec<float>::Load(e["rotation"], o.rotation, check, path);
+    if ((o.hasPosition = e.contains("position")))
+      Codec<Vec3>::Load(e["position"], o.position, check, path);
+    if ((o.hasRotation = e.contains("rotation")))
+      Codec<float>::Load(e["rotation"], o.rotation, check, path);
     if ((o.hasScale = e.contains("scale"))) Codec<Vec2>::Load(e["scale"], o.scale, check, path);
     if (e.contains("dontDestroyOnLoad")) {
       if (!e["dontDestroyOnLoad"].is_boolean()) return nullptr;
@@ -546,14 +604,16 @@ std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
   }
   // No loops: following parents from any object must end.
   for (int i = 0; i < count; ++i)
-    for (int at = plan->objects[static_cast<size_t>(i)].parent, steps = 0; at >= 0; at = plan->objects[static_cast<size_t>(at)].parent)
+    for (int at = plan->objects[static_cast<size_t>(i)].parent, steps = 0; at >= 0;
+         at = plan->objects[static_cast<size_t>(at)].parent)
       if (at == i || ++steps > count) return nullptr;
   if (plan->root < 0 || !check.errors.empty()) return nullptr;
   return plan;
 }
 
 // Makes a planned prefab: the same objects, in the same order, as reading its document.
-std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::string& file, std::string& error) {
+std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::string& file,
+                                           std::string& error) {
   StagedObjects out;
   LoadContext ctx;
   ctx.file = file;
@@ -578,11 +638,13 @@ std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::st
       Component* comp = go->AddComponent(*part.info);
       if (part.enabled >= 0) comp->SetEnabled(part.enabled == 1);
       void* self = part.info->self(comp);
-      for (const PrefabPlan::FieldValue& f : part.fields) f.field->load(self, *f.value, ctx, f.path);
+      for (const PrefabPlan::FieldValue& f : part.fields)
+        f.field->load(self, *f.value, ctx, f.path);
     }
   }
   for (size_t i = 0; i < plan.objects.size(); ++i)
-    if (int p = plan.objects[i].parent; p >= 0) made[i]->transform.SetParent(&made[static_cast<size_t>(p)]->transform, false);
+    if (int p = plan.objects[i].parent; p >= 0)
+      made[i]->transform.SetParent(&made[static_cast<size_t>(p)]->transform, false);
   for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i](ctx);
   if (!ctx.errors.empty()) {
     error.clear();
@@ -593,14 +655,16 @@ std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::st
   return out;
 }
 
-GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rotation, Transform* parent) {
+GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rotation,
+                  Transform* parent) {
   World* w = World::current();
   if (!staged || !staged->root || !w) return nullptr;
   GameObject* root = staged->root;
   if (parent) root->transform.SetParent(parent, false);
   root->transform.SetPosition(position);
   root->transform.SetRotation(rotation);
-  Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &w->activeScene();
+  Scene* scene =
+      parent && parent->gameObject().scene() ? parent->gameObject().scene() : &w->activeScene();
   auto survivors = staged->survivors;
   w->Adopt(std::move(staged->objects), scene);
   for (GameObject* s : survivors) w->MoveToSurvivingScene(s);
@@ -643,11 +707,15 @@ GameObject* Instantiate(GameObject* original, Vec3 position, float rotation, Tra
     e["position"] = Codec<Vec3>::Dump(go->transform.localPosition);
     e["rotation"] = go->transform.localRotation;
     e["scale"] = Codec<Vec2>::Dump(go->transform.localScale);
-    if (go != original) e["parent"] = std::to_string(go->transform.parent()->gameObject().GetInstanceID());
+    if (go != original)
+      e["parent"] = std::to_string(go->transform.parent()->gameObject().GetInstanceID());
     Json comps = Json::array();
     for (auto& c : go->components()) {
-      if (!c->Info() || !ComponentRegistry::Find(c->TypeName())) continue;  // code-only parts are not copied
-      comps.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->enabled()}, {"fields", DumpComponentFields(*c)}});
+      if (!c->Info() || !ComponentRegistry::Find(c->TypeName()))
+        continue;  // code-only parts are not copied
+      comps.push_back({{"type", std::string(c->TypeName())},
+                       {"enabled", c->enabled()},
+                       {"fields", DumpComponentFields(*c)}});
     }
     e["components"] = comps;
     objs.push_back(e);
@@ -656,8 +724,8 @@ GameObject* Instantiate(GameObject* original, Vec3 position, float rotation, Tra
   }
   World* w = World::current();
   std::string error;
-  auto staged = SceneFile::BuildFromJson(Json{{"objects", objs}}, "copy of " + original->name, error,
-                                         [w](const Json& id) -> GameObject* {
+  auto staged = SceneFile::BuildFromJson(Json{{"objects", objs}}, "copy of " + original->name,
+                                         error, [w](const Json& id) -> GameObject* {
                                            if (!w || !id.is_number_integer()) return nullptr;
                                            return w->FindByInstanceID(id.get<int64_t>());
                                          });
@@ -694,7 +762,9 @@ Json DumpObject(const GameObject& go) {
   o["parent"] = parent ? Json(parent->gameObject().GetInstanceID()) : Json(nullptr);
   Json comps = Json::array();
   for (auto& c : go.components())
-    comps.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->enabled()}, {"fields", DumpComponentFields(*c)}});
+    comps.push_back({{"type", std::string(c->TypeName())},
+                     {"enabled", c->enabled()},
+                     {"fields", DumpComponentFields(*c)}});
   o["components"] = comps;
   return o;
 }

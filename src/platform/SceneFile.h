@@ -21,10 +21,11 @@ class SceneFile {
  public:
   // Builds a scene or prefab document; `file` names it in error messages. References to ids
   // that the document does not hold go to `outside` when given (used when cloning).
-  static std::optional<StagedObjects> BuildFromJson(const Json& doc, const std::string& file, std::string& error,
-                                                    const std::function<GameObject*(const Json&)>& outside = {});
-  static std::optional<StagedObjects> BuildFromText(const std::string& text, const std::string& file,
-                                                    std::string& error);
+  static std::optional<StagedObjects> BuildFromJson(
+      const Json& doc, const std::string& file, std::string& error,
+      const std::function<GameObject*(const Json&)>& outside = {});
+  static std::optional<StagedObjects> BuildFromText(const std::string& text,
+                                                    const std::string& file, std::string& error);
   // A path relative to the assets folder (or absolute).
   static std::optional<StagedObjects> BuildFromFile(const std::string& path, std::string& error);
   // Builds a document into the running world's active scene and wakes it.
@@ -67,9 +68,12 @@ struct Codec<PrefabRef> {
 
 // Makes objects from a template at a world position and rotation, optionally under a parent.
 // Their Awake runs at once, their Start before their first frame.
-GameObject* Instantiate(const Prefab* prefab, Vec3 position, float rotation = 0, Transform* parent = nullptr);
-GameObject* Instantiate(const PrefabRef& prefab, Vec3 position, float rotation = 0, Transform* parent = nullptr);
-GameObject* Instantiate(GameObject* original, Vec3 position, float rotation = 0, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab* prefab, Vec3 position, float rotation = 0,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const PrefabRef& prefab, Vec3 position, float rotation = 0,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, Vec3 position, float rotation = 0,
+                        Transform* parent = nullptr);
 GameObject* Instantiate(GameObject* original);
 
 // The state dump of every object of every loaded scene.

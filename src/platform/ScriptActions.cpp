@@ -26,7 +26,8 @@ bool IsNumber(const std::string& s, double* out = nullptr) {
 
 // The argument forms of every action; nullopt when the arguments fit, else why not.
 std::optional<std::string> CheckArgs(const std::string& verb, const std::vector<std::string>& a) {
-  auto oneOf = [&](const std::set<std::string>& allowed, const char* what) -> std::optional<std::string> {
+  auto oneOf = [&](const std::set<std::string>& allowed,
+                   const char* what) -> std::optional<std::string> {
     if (a.size() != 1 || !allowed.count(a[0])) return std::string(verb) + " takes " + what;
     return std::nullopt;
   };
@@ -66,8 +67,10 @@ std::optional<ParsedScript> ParseScript(const std::string& text, std::string& er
     if (w.empty() || w[0][0] == '#') continue;
     ScriptAction act;
     act.line = number;
-    if (!IsNumber(w[0], &act.time) || !std::isfinite(act.time) || act.time < 0) {  // nan never comes due
-      error = "line " + std::to_string(number) + ": expected a time in seconds first, got \"" + w[0] + "\"";
+    if (!IsNumber(w[0], &act.time) || !std::isfinite(act.time) ||
+        act.time < 0) {  // nan never comes due
+      error = "line " + std::to_string(number) + ": expected a time in seconds first, got \"" +
+              w[0] + "\"";
       return std::nullopt;
     }
     if (w.size() < 2) {
@@ -87,7 +90,9 @@ std::optional<ParsedScript> ParseScript(const std::string& text, std::string& er
   return out;
 }
 
-void ScriptActions::Register(const std::string& verb, Handler h) { Handlers()[verb] = std::move(h); }
+void ScriptActions::Register(const std::string& verb, Handler h) {
+  Handlers()[verb] = std::move(h);
+}
 
 const ScriptActions::Handler* ScriptActions::Find(const std::string& verb) {
   auto it = Handlers().find(verb);

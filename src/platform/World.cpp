@@ -68,7 +68,9 @@ World::~World() {
 
 World* World::current() { return g_current; }
 
-void World::RegisterSystemFactory(int order, SystemFactory f) { Factories().emplace_back(order, std::move(f)); }
+void World::RegisterSystemFactory(int order, SystemFactory f) {
+  Factories().emplace_back(order, std::move(f));
+}
 
 // ---- the frame ----
 
@@ -122,7 +124,8 @@ void World::CallFrameCallback(void (Component::*callback)(), uint8_t which) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && (c->frameCalls_ & which) && c->started_ && c->enabled_ && !c->destroying_ && c->go_->activeInHierarchy_ && !c->go_->destroying_)
+    if (c && (c->frameCalls_ & which) && c->started_ && c->enabled_ && !c->destroying_ &&
+        c->go_->activeInHierarchy_ && !c->go_->destroying_)
       (c->*callback)();
   }
 }
@@ -136,8 +139,12 @@ void World::RunRoutines() {
     bool later = frameCount_ > p.frame;
     bool ready = false;
     switch (p.wait) {
-      case WaitKind::None: ready = true; break;
-      case WaitKind::NextFrame: ready = later; break;
+      case WaitKind::None:
+        ready = true;
+        break;
+      case WaitKind::NextFrame:
+        ready = later;
+        break;
       case WaitKind::Seconds:
         if (later) p.elapsed += deltaTime_;
         ready = later && p.elapsed + kWaitEpsilon >= p.seconds;
@@ -146,9 +153,15 @@ void World::RunRoutines() {
         if (later) p.elapsed += unscaledDeltaTime_;
         ready = later && p.elapsed + kWaitEpsilon >= p.seconds;
         break;
-      case WaitKind::Until: ready = later && (!p.predicate || p.predicate()); break;
-      case WaitKind::While: ready = later && (!p.predicate || !p.predicate()); break;
-      case WaitKind::Routine: ready = !p.awaited || p.awaited->done; break;
+      case WaitKind::Until:
+        ready = later && (!p.predicate || p.predicate());
+        break;
+      case WaitKind::While:
+        ready = later && (!p.predicate || !p.predicate());
+        break;
+      case WaitKind::Routine:
+        ready = !p.awaited || p.awaited->done;
+        break;
     }
     if (!ready) continue;
     p.wait = WaitKind::None;
@@ -403,7 +416,8 @@ void World::ApplicationPause(bool paused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->awoken_ && !c->destroying_ && c->go_->activeInHierarchy_) c->OnApplicationPause(paused);
+    if (c && c->awoken_ && !c->destroying_ && c->go_->activeInHierarchy_)
+      c->OnApplicationPause(paused);
   }
 }
 
@@ -475,17 +489,23 @@ void World::PerformLoad(int buildIndex, const std::string& name) {
   scene->isLoaded = true;
   activeOwned_ = std::move(scene);
   active_ = activeOwned_.get();
-  if (builder != builders_.end()) builder->second(*this);
-  else Adopt(std::move(staged->objects), active_);
+  if (builder != builders_.end())
+    builder->second(*this);
+  else
+    Adopt(std::move(staged->objects), active_);
   for (auto& s : systems_) s->OnSceneLoaded(*active_);
 }
 
 // ---- facades ----
 
 float Time::deltaTime() { return g_current ? static_cast<float>(g_current->deltaTime()) : 0.f; }
-float Time::unscaledDeltaTime() { return g_current ? static_cast<float>(g_current->unscaledDeltaTime()) : 0.f; }
+float Time::unscaledDeltaTime() {
+  return g_current ? static_cast<float>(g_current->unscaledDeltaTime()) : 0.f;
+}
 float Time::time() { return g_current ? static_cast<float>(g_current->time()) : 0.f; }
-float Time::unscaledTime() { return g_current ? static_cast<float>(g_current->unscaledTime()) : 0.f; }
+float Time::unscaledTime() {
+  return g_current ? static_cast<float>(g_current->unscaledTime()) : 0.f;
+}
 int Time::frameCount() { return g_current ? static_cast<int>(g_current->frameCount()) : 0; }
 float Time::timeScale() { return g_current ? static_cast<float>(g_current->timeScale) : 1.f; }
 void Time::SetTimeScale(float s) {
@@ -502,6 +522,8 @@ Scene& SceneManager::GetActiveScene() {
   static Scene none;
   return g_current ? g_current->activeScene() : none;
 }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(ProjectSettings::Get().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+  return static_cast<int>(ProjectSettings::Get().scenes.size());
+}
 
 }  // namespace noctel

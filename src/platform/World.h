@@ -113,12 +113,14 @@ class World {
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // ---- subsystems ----
-  template <class T> T* GetSystem() const {
+  template <class T>
+  T* GetSystem() const {
     for (auto& [k, sys] : systemIndex_)
       if (k == &typeid(T)) return static_cast<T*>(sys);
     return nullptr;
   }
-  template <class T> T* AddSystem(std::unique_ptr<T> s) {
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> s) {
     T* raw = s.get();
     systemIndex_.emplace_back(&typeid(T), raw);
     systems_.push_back(std::move(s));
@@ -151,7 +153,7 @@ class World {
   void Wake(GameObject* go);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;       // creation order; null where destroyed
+  std::vector<Component*> components_;  // creation order; null where destroyed
   std::vector<Ref<Component>> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
@@ -180,7 +182,10 @@ class World {
   std::unique_ptr<Scene> activeOwned_;
   Scene* active_ = nullptr;
   std::unique_ptr<Scene> surviving_;
-  struct PendingLoad { int buildIndex; std::string name; };
+  struct PendingLoad {
+    int buildIndex;
+    std::string name;
+  };
   std::optional<PendingLoad> pendingLoad_;
   std::map<std::string, SceneBuilder> builders_;
   std::string lastLoadError_;

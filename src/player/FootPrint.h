@@ -16,7 +16,9 @@ class FootPrint : public Component {
 
   void Start() override;
 
-  static void Reflect(TypeBuilder<FootPrint>& t) { t.Field("spriteRenderers", &FootPrint::spriteRenderers); }
+  static void Reflect(TypeBuilder<FootPrint>& t) {
+    t.Field("spriteRenderers", &FootPrint::spriteRenderers);
+  }
 };
 
 }  // namespace noctel

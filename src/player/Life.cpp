@@ -17,14 +17,16 @@ namespace {
 
 Color Blend(Color a, Color b, float t) {
   t = Mathf::Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 }  // namespace
 
 void Life::Start() {
   audioSource = GetComponent<AudioSource>();
-  if (GameObject* overlay = GameObject::FindWithTag("backgroundDie")) backgroundDie = overlay->GetComponent<Image>();
+  if (GameObject* overlay = GameObject::FindWithTag("backgroundDie"))
+    backgroundDie = overlay->GetComponent<Image>();
 }
 
 void Life::Lost() {
@@ -37,7 +39,8 @@ void Life::Lost() {
     const std::string key = KeyName(KeyPref::deathCount);
     const int deaths = PlayerPrefs::GetInt(key);
     // The count stops at the largest whole number rather than wrapping round.
-    PlayerPrefSave::SaveIntPref(key, deaths < std::numeric_limits<int>::max() ? deaths + 1 : deaths);
+    PlayerPrefSave::SaveIntPref(key,
+                                deaths < std::numeric_limits<int>::max() ? deaths + 1 : deaths);
     if (audioSource) audioSource->PlayOneShot(deathClip);
     StartCoroutine(FadeAndDie());
   }

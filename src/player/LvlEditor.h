@@ -10,7 +10,9 @@ namespace noctel {
 struct GridTracker {
   int gridId = 0;
   Vec2 gridPos;
-  static void Reflect(FieldSet<GridTracker>& f) { f.Field("gridId", &GridTracker::gridId).Field("gridPos", &GridTracker::gridPos); }
+  static void Reflect(FieldSet<GridTracker>& f) {
+    f.Field("gridId", &GridTracker::gridId).Field("gridPos", &GridTracker::gridPos);
+  }
 };
 
 class LvlEditor : public Component {

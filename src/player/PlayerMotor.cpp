@@ -42,7 +42,8 @@ void PlayerMotor::Start() {
   player = &gameObject();
   startPos = transform().position().xy();
   if (auto* gu = GameUtilization::gameUtilization.get())
-    gu->EventLevelStart_AnalyticsFB(SceneManager::GetActiveScene().name + "_" + Application::version());
+    gu->EventLevelStart_AnalyticsFB(SceneManager::GetActiveScene().name + "_" +
+                                    Application::version());
 }
 
 void PlayerMotor::Update() {
@@ -151,7 +152,8 @@ void PlayerMotor::StepSound() {
     Vec3 at = foot->transform().position();
     GameObject* splash = Instantiate(stepsWetWave, {at.x, at.y, 0}, 0);
     if (!splash || floorType != FloorType::wetBloodFloor) continue;
-    if (auto* sr = splash->GetComponentInChildren<SpriteRenderer>(true)) sr->color = Color{1, 0, 0, 1};
+    if (auto* sr = splash->GetComponentInChildren<SpriteRenderer>(true))
+      sr->color = Color{1, 0, 0, 1};
   }
 }
 

@@ -45,7 +45,8 @@ void Swipe::Update() {
 void Swipe::DirectionSwipe() {
   if (!allowSwipe) return;
   currentTouchPos = TouchWorldPoint();
-  if (swiperInstant) swiperInstant->transform.SetPosition({currentTouchPos.x, currentTouchPos.y, 0});
+  if (swiperInstant)
+    swiperInstant->transform.SetPosition({currentTouchPos.x, currentTouchPos.y, 0});
   Vec2 d = currentTouchPos - touchPosStart;
   if (stopTouch) return;
   PlayerMotor* motor = PlayerMotor::playerMotor.get();

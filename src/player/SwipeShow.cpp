@@ -21,7 +21,8 @@ void SwipeShow::Update() {
   timeLeftBeforeSwipe -= Time::deltaTime();
   if (timeLeftBeforeSwipe > 0) return;
   // Without a hand or both anchors there is nothing to demonstrate.
-  if (!handCursor || swiperRefPos < 0 || static_cast<size_t>(swiperRefPos) + 1 >= swiperPos.size()) return;
+  if (!handCursor || swiperRefPos < 0 || static_cast<size_t>(swiperRefPos) + 1 >= swiperPos.size())
+    return;
   RectTransform* from = swiperPos[static_cast<size_t>(swiperRefPos)].get();
   RectTransform* to = swiperPos[static_cast<size_t>(swiperRefPos) + 1].get();
   if (!from || !to) return;

@@ -10,7 +10,8 @@ struct EnemyPriority {
   float distanceWithEnemy = 0;
 
   static void Reflect(FieldSet<EnemyPriority>& f) {
-    f.Field("enemyOnRange", &EnemyPriority::enemyOnRange).Field("distanceWithEnemy", &EnemyPriority::distanceWithEnemy);
+    f.Field("enemyOnRange", &EnemyPriority::enemyOnRange)
+        .Field("distanceWithEnemy", &EnemyPriority::distanceWithEnemy);
   }
 };
 

@@ -40,19 +40,23 @@ void Heartbeat::Update() {
   Vec2 from = PlayerPosition();
   ennemyOnRange.clear();
   enemyDistancePriorities.clear();
-  for (Collider2D* shape :
-       Physics2D::OverlapCircleAll(transform().position().xy(), radius, LayerMask::GetMask({ennemyLayer}))) {
+  for (Collider2D* shape : Physics2D::OverlapCircleAll(transform().position().xy(), radius,
+                                                       LayerMask::GetMask({ennemyLayer}))) {
     ennemyOnRange.emplace_back(shape);
-    enemyDistancePriorities.push_back({shape, Vec2::Distance(from, shape->transform().position().xy())});
+    enemyDistancePriorities.push_back(
+        {shape, Vec2::Distance(from, shape->transform().position().xy())});
   }
   std::stable_sort(enemyDistancePriorities.begin(), enemyDistancePriorities.end(),
-                   [](const EnemyPriority& a, const EnemyPriority& b) { return a.distanceWithEnemy < b.distanceWithEnemy; });
+                   [](const EnemyPriority& a, const EnemyPriority& b) {
+                     return a.distanceWithEnemy < b.distanceWithEnemy;
+                   });
   if (enemyDistancePriorities.empty()) {
     HeartBeatChange(HeartBeatRate::slow);
     if (musicTension) musicTension->PlayMusicTension(true, 0);
     return;
   }
-  HeartBeatChange(enemyDistancePriorities.front().distanceWithEnemy <= 1 ? HeartBeatRate::panic : HeartBeatRate::fast);
+  HeartBeatChange(enemyDistancePriorities.front().distanceWithEnemy <= 1 ? HeartBeatRate::panic
+                                                                         : HeartBeatRate::fast);
 }
 
 void Heartbeat::HeartBeatChange(HeartBeatRate heartBeat_i) {
@@ -67,9 +71,10 @@ void Heartbeat::ApplyRate(HeartBeatRate heartBeat_i) {
     Color color;
     float outlineAlpha, roundWave;
   };
-  const Look look = heartBeat_i == HeartBeatRate::slow   ? Look{&heartBeatNormal, colNormal, 0.01f, 0}
-                    : heartBeat_i == HeartBeatRate::fast ? Look{&heartBeatHigh, colBeginPanic, 0.015f, 0.4f}
-                                                         : Look{&heartBeatPanic, colPanic, 0.5f, 1};
+  const Look look = heartBeat_i == HeartBeatRate::slow ? Look{&heartBeatNormal, colNormal, 0.01f, 0}
+                    : heartBeat_i == HeartBeatRate::fast
+                        ? Look{&heartBeatHigh, colBeginPanic, 0.015f, 0.4f}
+                        : Look{&heartBeatPanic, colPanic, 0.5f, 1};
   if (audiosource) audiosource->clip = *look.clip;
   currentHeartBeatRate = heartBeat_i;
   if (Material* m = mat()) {

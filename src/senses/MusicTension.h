@@ -15,7 +15,8 @@ class MusicTension : public Component {
   void PlayMusicTension(bool play_i, float volume_i);
 
   static void Reflect(TypeBuilder<MusicTension>& t) {
-    t.Field("musicPlaying", &MusicTension::musicPlaying).Field("audioSource", &MusicTension::audioSource);
+    t.Field("musicPlaying", &MusicTension::musicPlaying)
+        .Field("audioSource", &MusicTension::audioSource);
   }
 };
 

@@ -15,11 +15,12 @@ NOCTEL_REGISTER(SaveAlert)
 namespace {
 constexpr Color kCallCircle{0, 1, 0, 1};  // green: the call-out radius
 
-[[maybe_unused]] const bool kCircles = (DebugDraw::AddSource([](World&) {
-                         for (SaveAlert* s : FindObjectsOfType<SaveAlert>())
-                           DebugDraw::Circle(s->transform().position().xy(), s->radius, kCallCircle);
-                       }),
-                       true);
+[[maybe_unused]] const bool kCircles =
+    (DebugDraw::AddSource([](World&) {
+       for (SaveAlert* s : FindObjectsOfType<SaveAlert>())
+         DebugDraw::Circle(s->transform().position().xy(), s->radius, kCallCircle);
+     }),
+     true);
 
 // The first shape on the named layer within the circle. A radius of 0 or less finds nothing,
 // although a circle query of radius 0 would still find a shape standing on the centre.
@@ -79,7 +80,8 @@ void SaveAlert::DetectPlayer() {
     currentTimerLeft = timer;
     SendPulse();
   }
-  distanceToPlayer = Vec2::Distance(here, playerObject.transform.position().xy()) - kFullVolumeWithin;
+  distanceToPlayer =
+      Vec2::Distance(here, playerObject.transform.position().xy()) - kFullVolumeWithin;
   if (audiosource) audiosource->SetVolume(1 - distanceToPlayer / radius);
   if (distanceToPlayer > kReach) return;
   SetText("!");

@@ -28,7 +28,8 @@ void RatioAdapter::Start() {
   if (cameraRatio >= kTallRatio) return;
   ratioIsAdapt = true;
   if (Add) {
-    topPanel->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, RectTranTop, RectTranBottom + PosYtoAdd);
+    topPanel->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, RectTranTop,
+                                            RectTranBottom + PosYtoAdd);
     topPanel->SetAnchoredPosition({0, 0});
     return;
   }

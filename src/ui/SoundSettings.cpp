@@ -31,7 +31,7 @@ void SoundSettings::ToggleHrtf() {
 
 void SoundSettings::Change(Volume which, int delta) {
   auto s = AudioSystem::StoredSettings();
-  const char* key = which == kMaster ? AudioSystem::kMasterVolumeKey
+  const char* key = which == kMaster    ? AudioSystem::kMasterVolumeKey
                     : which == kEffects ? AudioSystem::kEffectsVolumeKey
                                         : AudioSystem::kMusicVolumeKey;
   int now = which == kMaster ? s.master : which == kEffects ? s.effects : s.music;

@@ -14,8 +14,8 @@ class SoundSettings : public Component {
  public:
   static constexpr int kStep = 10;
 
-  Ref<Text> hrtfValue;     // shows On_id or Off_id
-  Ref<Text> masterValue;   // "80 %"
+  Ref<Text> hrtfValue;    // shows On_id or Off_id
+  Ref<Text> masterValue;  // "80 %"
   Ref<Text> effectsValue;
   Ref<Text> musicValue;
 

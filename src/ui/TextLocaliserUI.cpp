@@ -51,7 +51,8 @@ void TextLocaliserUI::Start() {
   if (!textLabel) return;  // nothing to show it on
   // A label without a Korean font set keeps its own; the text still falls back to a font that
   // has the glyphs when drawn.
-  if (LocalizationSystem::language == LocalizationSystem::Language::Korean && !koreanFont.name.empty())
+  if (LocalizationSystem::language == LocalizationSystem::Language::Korean &&
+      !koreanFont.name.empty())
     textLabel->font = koreanFont;
   textLabel->text = shown;
 }

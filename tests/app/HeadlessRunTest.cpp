@@ -1,12 +1,11 @@
 // The headless runner as tools drive it: the script, the dump, and runs that repeat exactly.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
-
-#include <sqlite3.h>
 
 #include "platform/SceneFile.h"
 #include "support/GameRun.h"
@@ -19,7 +18,8 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 using RunResult = testing_support::GameRun;
-RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir, const std::string& env = "") {
+RunResult RunNoctel(const std::string& args, const std::filesystem::path& dir,
+                    const std::string& env = "") {
   return testing_support::RunGame(args, dir, env);
 }
 
@@ -33,9 +33,9 @@ TEST(HeadlessRun, SameRunTwiceGivesIdenticalOutputAndDump) {
     std::string s = script;
     s.replace(s.find("DUMP"), 4, (dir / "state.json").string());
     WriteFile(dir / "run.script", s);
-    auto r = RunNoctel("--headless --seconds 2 --seed 5 --now \"2026-03-01 10:00:00\" --profile " + (dir / "p").string() +
-                     " --script " + (dir / "run.script").string(),
-                 dir);
+    auto r = RunNoctel("--headless --seconds 2 --seed 5 --now \"2026-03-01 10:00:00\" --profile " +
+                           (dir / "p").string() + " --script " + (dir / "run.script").string(),
+                       dir);
     ASSERT_EQ(r.code, 0) << r.err;
     out[i] = r.out;
     dump[i] = ReadFile(dir / "state.json");
@@ -45,20 +45,23 @@ TEST(HeadlessRun, SameRunTwiceGivesIdenticalOutputAndDump) {
   Json d = Json::parse(dump[0]);
   EXPECT_EQ(d["frame"], 90);
   EXPECT_FALSE(d["objects"].empty());
-  for (const char* key : {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components"})
+  for (const char* key : {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                          "parent", "components"})
     EXPECT_TRUE(d["objects"][0].contains(key)) << key;
 }
 
 TEST(HeadlessRun, BadScriptLinesAndMissingPiecesAreSaidClearly) {
   TempFolder dir;
   WriteFile(dir.path() / "bad.script", "# a comment\n1 swipe left\n2 swipe sideways\n");
-  auto bad = RunNoctel("--headless --seconds 1 --profile " + (dir.path() / "p").string() + " --script " +
-                     (dir.path() / "bad.script").string(),
-                 dir.path());
+  auto bad = RunNoctel("--headless --seconds 1 --profile " + (dir.path() / "p").string() +
+                           " --script " + (dir.path() / "bad.script").string(),
+                       dir.path());
   EXPECT_EQ(bad.code, 2);
-  EXPECT_NE(bad.err.find("line 3: swipe takes left, right, up or down"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("line 3: swipe takes left, right, up or down"), std::string::npos)
+      << bad.err;
 
-  auto unknown = RunNoctel("--headless --scene Nowhere --profile " + (dir.path() / "p").string(), dir.path());
+  auto unknown =
+      RunNoctel("--headless --scene Nowhere --profile " + (dir.path() / "p").string(), dir.path());
   EXPECT_EQ(unknown.code, 1);
   EXPECT_NE(unknown.err.find("no scene named \"Nowhere\""), std::string::npos) << unknown.err;
 
@@ -82,12 +85,14 @@ TEST(HeadlessRun, InputsThatCannotWorkAreRefused) {
     const char* expect;
   };
   const Case cases[] = {
-      {"a time that is not a number", "--headless" + profile + " --script " + (p / "nan.script").string(), 2,
+      {"a time that is not a number",
+       "--headless" + profile + " --script " + (p / "nan.script").string(), 2,
        "line 2: expected a time in seconds first, got \"nan\""},
-      {"a script that is a folder", "--headless" + profile + " --script " + (p / "folder").string(), 2,
-       "cannot read the script"},
+      {"a script that is a folder", "--headless" + profile + " --script " + (p / "folder").string(),
+       2, "cannot read the script"},
       {"an empty profile", "--headless --profile \"\"", 2, "--profile takes a folder"},
-      {"a dump that cannot be written", "--headless --seconds 0.5" + profile + " --script " + (p / "full.script").string(), 0,
+      {"a dump that cannot be written",
+       "--headless --seconds 0.5" + profile + " --script " + (p / "full.script").string(), 0,
        "script line 1: cannot write /dev/full"},
   };
   for (const Case& c : cases) {
@@ -104,7 +109,9 @@ TEST(HeadlessRun, ADumpOfTextThatIsNotUtf8IsWrittenReplaced) {
   const std::string profile = " --profile " + (p / "prof").string();
   ASSERT_EQ(RunNoctel("prefs set level string \"$(printf 'Lvl\\377')\"" + profile, p).code, 0);
   WriteFile(p / "d.script", "0.2 dump " + (p / "d.json").string() + "\n");
-  auto r = RunNoctel("--headless --scene Loader --seconds 0.5" + profile + " --script " + (p / "d.script").string(), p);
+  auto r = RunNoctel("--headless --scene Loader --seconds 0.5" + profile + " --script " +
+                         (p / "d.script").string(),
+                     p);
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string dump = ReadFile(p / "d.json");
   ASSERT_FALSE(dump.empty());
@@ -121,8 +128,12 @@ TEST(HeadlessRun, StoredValuesOfTheWrongKindAreLoggedAndKept) {
     ASSERT_EQ(RunNoctel(std::string("prefs set ") + set + profile, p).code, 0) << set;
   auto r = RunNoctel("--headless --scene Loader --seconds 1" + profile, p);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("store key \"newPlayer\" holds a text, not a whole number"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("\"newPlayer\" holds a text the game cannot read; it is not overwritten"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("store key \"newPlayer\" holds a text, not a whole number"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("\"newPlayer\" holds a text the game cannot read; it is not overwritten"),
+            std::string::npos)
+      << r.out;
   for (const char* key : {"newPlayer", "playerId", "balise"}) {
     auto got = RunNoctel(std::string("prefs get ") + key + profile, p);
     EXPECT_EQ(got.code, 0) << key;
@@ -137,7 +148,8 @@ TEST(HeadlessRun, AStoreThatCannotBeUsedPlaysWithoutSaving) {
   std::filesystem::create_directories(p / "prof");
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((p / "prof" / "prefs.sqlite").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
+                         nullptr, nullptr, nullptr),
             SQLITE_OK);
   auto r = RunNoctel("--headless --seconds 0.5 --profile " + (p / "prof").string(), p);
   sqlite3_close(other);
@@ -150,27 +162,34 @@ TEST(HeadlessRun, AStoreThatCannotBeUsedPlaysWithoutSaving) {
 TEST(HeadlessRun, ARefusedStartSceneSaysEachProblemOnce) {
   TempFolder dir;
   const auto p = dir.path();
-  WriteFile(p / "assets" / "project.json", R"({"scenes": [{"name": "Bad", "file": "scenes/Bad.json"}], "layers": ["Default"]})");
+  WriteFile(p / "assets" / "project.json",
+            R"({"scenes": [{"name": "Bad", "file": "scenes/Bad.json"}], "layers": ["Default"]})");
   WriteFile(p / "assets" / "scenes" / "Bad.json", R"({"objects": [{"colour": 1}, {"shade": 2}]})");
-  auto r = RunNoctel("--headless --profile " + (p / "prof").string(), p, "NOCTEL_ASSETS=" + (p / "assets").string());
+  auto r = RunNoctel("--headless --profile " + (p / "prof").string(), p,
+                     "NOCTEL_ASSETS=" + (p / "assets").string());
   EXPECT_EQ(r.code, 1);
-  for (const char* problem : {"scenes/Bad.json: objects[0].colour: unknown key\n", "scenes/Bad.json: objects[1].shade: unknown key\n"}) {
+  for (const char* problem : {"scenes/Bad.json: objects[0].colour: unknown key\n",
+                              "scenes/Bad.json: objects[1].shade: unknown key\n"}) {
     const std::string line = std::string("noctel: ") + problem;
     const size_t at = r.err.find(line);
     EXPECT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(problem, at + line.size()), std::string::npos) << "said twice:\n" << r.err;
   }
   std::istringstream lines(r.err);
-  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("noctel: ")) << line;
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.starts_with("noctel: ")) << line;
 }
 
 TEST(HeadlessRun, QuitEndsTheRunAtItsTime) {
   TempFolder dir;
-  WriteFile(dir.path() / "q.script", "0.5 quit\n0.25 dump " + (dir.path() / "d.json").string() + "\n");
-  auto r = RunNoctel("--headless --profile " + (dir.path() / "p").string() + " --script " + (dir.path() / "q.script").string(),
-               dir.path());
+  WriteFile(dir.path() / "q.script",
+            "0.5 quit\n0.25 dump " + (dir.path() / "d.json").string() + "\n");
+  auto r = RunNoctel("--headless --profile " + (dir.path() / "p").string() + " --script " +
+                         (dir.path() / "q.script").string(),
+                     dir.path());
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Json::parse(ReadFile(dir.path() / "d.json"))["frame"], 15) << "actions run in time order";
+  EXPECT_EQ(Json::parse(ReadFile(dir.path() / "d.json"))["frame"], 15)
+      << "actions run in time order";
 }
 
 TEST(ToolsCommand, GridPrintsTheGeneratedCells) {
@@ -179,7 +198,9 @@ TEST(ToolsCommand, GridPrintsTheGeneratedCells) {
       "fields": {"startGridOnX": 0, "startGridOnY": 0, "nodeSize": 1, "xNumbNode": 2, "yNumbNode": 2}}]}]})");
   auto r = RunNoctel("tools grid " + (dir.path() / "level.json").string(), dir.path());
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "Generate\n{\"gridId\":1,\"gridPos\":[0.0,1.0]}\n{\"gridId\":2,\"gridPos\":[1.0,1.0]}\n");
+  EXPECT_EQ(
+      r.out,
+      "Generate\n{\"gridId\":1,\"gridPos\":[0.0,1.0]}\n{\"gridId\":2,\"gridPos\":[1.0,1.0]}\n");
   EXPECT_EQ(RunNoctel("tools grid", dir.path()).code, 2);
 }
 

@@ -21,21 +21,70 @@ using testing_support::TestWorld;
 
 // The game's components that a player meets in play, one by one.
 const std::vector<std::string> kPartComponents = {
-    "PlayerPrefSave", "Encrpt", "GameManagement", "CheckPoint", "GameLoader", "Logo",
-    "LvlEditor", "Swipe", "PlayerMotor", "FootPrint", "FootStepSound", "StepFader", "Life", "Kill",
-    "Sonar", "waveMotor", "WaveResponse", "EchoMute", "Heartbeat", "MusicTension", "SaveAlert",
-    "ZombieAlert", "ZombiePatrol", "batFlying", "jumpScare", "SlamDoor", "Thunder", "Break",
-    "soulTake", "SetBalise", "DoorLocked", "PushDoor", "Chest", "DoorReveal", "ObjRead", "Parchment",
-    "ZoneTracker", "TriggerAction", "Tutorial", "SwipeShow", "cutscene",
-    "Shop", "AdSystem", "DailyReward", "MobileNotification", "GoogReview",
-    "AchievementList", "AchievementListener", "GoogleServices", "GameUtilization", "OnBoarding",
-    "TextLocaliserUI", "MenuNav", "UIclose", "UIController", "RatioAdapter", "SystemInfoTxt",
+    "PlayerPrefSave",
+    "Encrpt",
+    "GameManagement",
+    "CheckPoint",
+    "GameLoader",
+    "Logo",
+    "LvlEditor",
+    "Swipe",
+    "PlayerMotor",
+    "FootPrint",
+    "FootStepSound",
+    "StepFader",
+    "Life",
+    "Kill",
+    "Sonar",
+    "waveMotor",
+    "WaveResponse",
+    "EchoMute",
+    "Heartbeat",
+    "MusicTension",
+    "SaveAlert",
+    "ZombieAlert",
+    "ZombiePatrol",
+    "batFlying",
+    "jumpScare",
+    "SlamDoor",
+    "Thunder",
+    "Break",
+    "soulTake",
+    "SetBalise",
+    "DoorLocked",
+    "PushDoor",
+    "Chest",
+    "DoorReveal",
+    "ObjRead",
+    "Parchment",
+    "ZoneTracker",
+    "TriggerAction",
+    "Tutorial",
+    "SwipeShow",
+    "cutscene",
+    "Shop",
+    "AdSystem",
+    "DailyReward",
+    "MobileNotification",
+    "GoogReview",
+    "AchievementList",
+    "AchievementListener",
+    "GoogleServices",
+    "GameUtilization",
+    "OnBoarding",
+    "TextLocaliserUI",
+    "MenuNav",
+    "UIclose",
+    "UIController",
+    "RatioAdapter",
+    "SystemInfoTxt",
     "DisplayCredit",
 };
 
 std::string PathOf(const GameObject& go) {
   std::string path = go.name;
-  for (const Transform* p = go.transform.parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+  for (const Transform* p = go.transform.parent(); p; p = p->parent())
+    path = p->gameObject().name + "/" + path;
   return path;
 }
 
@@ -90,10 +139,11 @@ TEST(ShippedReach, EveryButtonOfEveryListedSceneCallsSomethingThatExists) {
         for (size_t i = 0; i < list.calls.size(); ++i) {
           const ActionBinding& call = list.calls[i];
           const Component* target = call.target.get();
-          const OperationInfo* op = target && target->Info() ? target->Info()->FindOperation(call.operation) : nullptr;
+          const OperationInfo* op =
+              target && target->Info() ? target->Info()->FindOperation(call.operation) : nullptr;
           if (!op)
-            faults.push_back(scene.name + ": " + PathOf(*go) + ": call " + std::to_string(i) + " (" + call.operation +
-                             ") resolves to nothing");
+            faults.push_back(scene.name + ": " + PathOf(*go) + ": call " + std::to_string(i) +
+                             " (" + call.operation + ") resolves to nothing");
         }
       }
     }

@@ -121,7 +121,8 @@ TEST(CheckPoint, ASecondCheckpointDestroysItsOwnObjectWithAnError) {
   GameObject* other = l.t.Create("Another player");
   other->AddComponent<CheckPoint>();
   EXPECT_EQ(CheckPoint::checkPoint.get(), &l.checkPoint());
-  EXPECT_EQ(Debug::Captured(), (std::vector<LogLine>{{LogLevel::Error, "CheckPoint is destroyed"}}));
+  EXPECT_EQ(Debug::Captured(),
+            (std::vector<LogLine>{{LogLevel::Error, "CheckPoint is destroyed"}}));
   l.t.Step();
   EXPECT_EQ(GameObject::Find("Another player"), nullptr);
 }

@@ -32,7 +32,8 @@ Encrpt* ScramblerWith(TestWorld& t, std::vector<EncrptTbl> table) {
 
 std::vector<EncrptTbl> Digits(std::u16string codes) {
   std::vector<EncrptTbl> table;
-  for (char16_t d = u'0'; d <= u'9'; ++d) table.push_back({d, codes[static_cast<size_t>(d - u'0')]});
+  for (char16_t d = u'0'; d <= u'9'; ++d)
+    table.push_back({d, codes[static_cast<size_t>(d - u'0')]});
   return table;
 }
 
@@ -47,16 +48,19 @@ TEST(Encrpt, ShippedTableIsSoundAndRoundTripsEveryBalance) {
     int plain;
     const char* scrambled;
   };
-  for (const Case& c : {Case{0, "q"}, Case{7, "H"}, Case{1000, "Zqqq"}, Case{1234567890, "ZmRcWtHbJq"},
-                        Case{INT_MAX, "mZcHcbRtcH"}, Case{-350, "~RWq"}}) {
+  for (const Case& c :
+       {Case{0, "q"}, Case{7, "H"}, Case{1000, "Zqqq"}, Case{1234567890, "ZmRcWtHbJq"},
+        Case{INT_MAX, "mZcHcbRtcH"}, Case{-350, "~RWq"}}) {
     EXPECT_EQ(e->EncrptN(c.plain), c.scrambled) << c.plain;
     EXPECT_EQ(e->DecryptC(c.scrambled), std::to_string(c.plain)) << c.plain;
   }
 
   Debug::StopCapture();  // the sweep logs a line per read
   auto roundTrips = [&](int x) { return e->DecryptC(e->EncrptN(x)) == std::to_string(x); };
-  for (int x = 0; x < 100000; ++x) ASSERT_TRUE(roundTrips(x)) << x;  // every digit in every place of 5
-  for (long long x = 100000; x <= INT_MAX; x += 7919) ASSERT_TRUE(roundTrips(static_cast<int>(x))) << x;
+  for (int x = 0; x < 100000; ++x)
+    ASSERT_TRUE(roundTrips(x)) << x;  // every digit in every place of 5
+  for (long long x = 100000; x <= INT_MAX; x += 7919)
+    ASSERT_TRUE(roundTrips(static_cast<int>(x))) << x;
   for (long long p = 1; p <= INT_MAX; p *= 10)
     for (long long x : {p - 1, p, p + 1, 2 * p, 9 * p + (p - 1)})
       if (x <= INT_MAX) {
@@ -89,8 +93,12 @@ TEST(Encrpt, SubstitutionRules) {
   // No entry for "-": it becomes the character of code 0, in place, and a decimal parse fails.
   const std::string negative = e->EncrptN(-42);
   EXPECT_EQ(negative, std::string("\0ec", 3));
-  EXPECT_EQ(e->DecryptC(negative), std::string("\0" "42", 3));
-  EXPECT_EQ(e->DecryptC("bXa"), std::string("1\0" "0", 3));
+  EXPECT_EQ(e->DecryptC(negative), std::string("\0"
+                                               "42",
+                                               3));
+  EXPECT_EQ(e->DecryptC("bXa"), std::string("1\0"
+                                            "0",
+                                            3));
 
   // The buffers hold the last call.
   EXPECT_EQ(e->corrspoChar, (std::vector<char16_t>{u'b', u'X', u'a'}));
@@ -116,7 +124,8 @@ TEST(Encrpt, TablesThatWouldLoseBalancesAreRefused) {
          {"n": "8", "c": "i"})";
   const Case cases[] = {
       {"a digit missing", nineDigits, "no entry for the digit \"9\""},
-      {"a code shared", nineDigits + R"(, {"n": "9", "c": "c"})", "code \"2\" and \"9\" with the same character \"c\""},
+      {"a code shared", nineDigits + R"(, {"n": "9", "c": "c"})",
+       "code \"2\" and \"9\" with the same character \"c\""},
       {"a code of 0", nineDigits + R"(, {"n": "9", "c": 0})", "as the character of code 0"},
       {"two characters", nineDigits + R"(, {"n": "9", "c": "jj"})", "exactly one 16-bit character"},
       {"beyond 16 bits", nineDigits + R"(, {"n": "9", "c": "😀"})", "exactly one 16-bit character"},
@@ -126,7 +135,8 @@ TEST(Encrpt, TablesThatWouldLoseBalancesAreRefused) {
     TestWorld t;
     std::string error;
     EXPECT_FALSE(t.Load(R"({"objects": [{"id": "e", "name": "Scrambler", "components": [
-        {"type": "Encrpt", "fields": {"encrptTbl": [)" + c.entries + "]}}]}]}",
+        {"type": "Encrpt", "fields": {"encrptTbl": [)" +
+                            c.entries + "]}}]}]}",
                         &error))
         << c.why;
     EXPECT_NE(error.find("encrptTbl"), std::string::npos) << c.why << ": " << error;
@@ -138,7 +148,9 @@ TEST(Encrpt, TablesThatWouldLoseBalancesAreRefused) {
 TEST(Encrpt, OneScramblerPerLevel) {
   TestWorld t;
   ProjectSettings::Get().scenes = {{"A", "a.json"}, {"B", "b.json"}};
-  auto build = [](World& w) { w.CreateObject("scrambler")->AddComponent<Encrpt>()->encrptTbl = Digits(u"abcdefghij"); };
+  auto build = [](World& w) {
+    w.CreateObject("scrambler")->AddComponent<Encrpt>()->encrptTbl = Digits(u"abcdefghij");
+  };
   t.world.RegisterSceneBuilder("A", build);
   t.world.RegisterSceneBuilder("B", build);
   t.world.LoadScene("A");

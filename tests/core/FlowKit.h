@@ -104,7 +104,9 @@ struct FlowLevel {
     t.Step(2);
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
+  std::vector<std::string> StatusLines() {
+    return testing_support::StatusLinesOf(Named("SystemInfo"));
+  }
 
   TestWorld t;
   int builds = 0;

@@ -20,7 +20,8 @@ using testing_support::TestWorld;
 class GameLoaderScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    unlockToken = Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { unlocked.push_back(q); });
+    unlockToken = Achievement::OnEventUnlockAchievement.Subscribe(
+        [this](QuestName q) { unlocked.push_back(q); });
   }
   void TearDown() override { Achievement::OnEventUnlockAchievement.Unsubscribe(unlockToken); }
 
@@ -74,30 +75,32 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_FALSE(Shown("ContinueButton"));
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::TheBeginning});
   const std::string v = Application::version();
-  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{
-                              "CsvLoaded",             // the run-long managers' achievement pop-up
-                              "Achievement unlocked",  // its localised heading
-                              "playerId: " + id,
-                              "1",
-                              "1",  // TheBeginning stored as unlocked
-                              "1",  // and received by the game services
-                              "Analytics=>StoryStep : " + id + "_Loader_New user-" + v + "_start",
-                              "Analytics=>Player first connection : " + id + "_v" + v + "_01/01/2026",
-                              "Souls player :",
-                              // the labels shown translate themselves; the hidden continue label waits
-                              "New game",
-                              "Menu",
-                              "Quit",
-                              // the daily gift sets itself up on a first run
-                              "Next Daily Reward :2026-01-02 12:00:00",
-                              "dailyRewardDate: 2026-01-02 12:00:00",
-                              "1",
-                              "Daily reward init, next reward in next connexion",
-                              "Put on your earphones. In the dark, sound is all you have.",
-                          }));
+  EXPECT_EQ(t.LogLines(),
+            (std::vector<std::string>{
+                "CsvLoaded",             // the run-long managers' achievement pop-up
+                "Achievement unlocked",  // its localised heading
+                "playerId: " + id,
+                "1",
+                "1",  // TheBeginning stored as unlocked
+                "1",  // and received by the game services
+                "Analytics=>StoryStep : " + id + "_Loader_New user-" + v + "_start",
+                "Analytics=>Player first connection : " + id + "_v" + v + "_01/01/2026",
+                "Souls player :",
+                // the labels shown translate themselves; the hidden continue label waits
+                "New game",
+                "Menu",
+                "Quit",
+                // the daily gift sets itself up on a first run
+                "Next Daily Reward :2026-01-02 12:00:00",
+                "dailyRewardDate: 2026-01-02 12:00:00",
+                "1",
+                "Daily reward init, next reward in next connexion",
+                "Put on your earphones. In the dark, sound is all you have.",
+            }));
   auto events = Analytics::ReadLog();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0], (AnalyticsEvent{"TutoStep", "tutorialSteps", id + "_Loader_New user-" + v + "_start"}));
+  EXPECT_EQ(events[0],
+            (AnalyticsEvent{"TutoStep", "tutorialSteps", id + "_Loader_New user-" + v + "_start"}));
   EXPECT_EQ(events[1].name, "PlayerFirstOpen");
 
   Debug::StartCapture();
@@ -108,13 +111,15 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   // The new game starts with the tutorial: the scene's copy of the reminders manager gives way
   // to the run's own, its player motor announces the start, the welcome panel and the menu
   // button show their labels, the level flow names the player, the first step starts.
-  EXPECT_EQ(t.LogLines(), (std::vector<std::string>{"Load The Scene", "level: Tutorial", "3", "souls Zqqq", "ssss: Zqqq",
-                                                    "PlayerData is destroyed",
-                                                    "Analytics=>Start Level Called, for level Tutorial_" + v + "(" + id +
-                                                        "_Tutorial_" + v + ")",
-                                                    "You cannot see. With every step, you click your tongue.", "OK",
-                                                    "Player :Player (GameObject)", "Menu",
-                                                    "Analytics=>StoryStep : " + id + "_Tutorial_" + v + "_Welcome_start"}));
+  EXPECT_EQ(t.LogLines(),
+            (std::vector<std::string>{
+                "Load The Scene", "level: Tutorial", "3", "souls Zqqq", "ssss: Zqqq",
+                "PlayerData is destroyed",
+                "Analytics=>Start Level Called, for level Tutorial_" + v + "(" + id + "_Tutorial_" +
+                    v + ")",
+                "You cannot see. With every step, you click your tongue.", "OK",
+                "Player :Player (GameObject)", "Menu",
+                "Analytics=>StoryStep : " + id + "_Tutorial_" + v + "_Welcome_start"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Tutorial");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
@@ -136,7 +141,8 @@ TEST_F(GameLoaderScene, ReturningPlayerMayContinue) {
   EXPECT_EQ(unlocked, std::vector<QuestName>{QuestName::WelcomeBack});
   EXPECT_TRUE(t.Logged("connection numb:2"));
   EXPECT_TRUE(t.Logged("Souls player :Zqqq"));
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PlayerFidelity", "PlayersInBetweenGameSession"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"PlayerFidelity", "PlayersInBetweenGameSession"}));
 
   t.StepSeconds(3);  // no new game by itself
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Loader");
@@ -203,7 +209,9 @@ TEST_F(GameLoaderScene, NoLettersNoIdentifier) {
   for (const LogLine& line : Debug::Captured())
     if (line.level == LogLevel::Error) errors.push_back(line);
   ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors.front(), (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
+  EXPECT_EQ(
+      errors.front(),
+      (LogLine{LogLevel::Error, "GameLoader has no letters: the player identifier is not made"}));
 }
 
 TEST_F(GameLoaderScene, MenuButtonLoadsTheMenu) {

@@ -5,9 +5,9 @@
 #include "core/FlowKit.h"
 #include "core/KeyPref.h"
 #include "platform/Application.h"
-#include "ui/LocalizationSystem.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/Analytics.h"
+#include "ui/LocalizationSystem.h"
 
 namespace noctel {
 namespace {
@@ -30,7 +30,8 @@ void DieAndWait(FlowLevel& l) {
 TEST(GameManagement, AtStartItNamesThePlayer) {
   FlowLevel l;
   EXPECT_TRUE(l.t.Logged("Player :Player (GameObject)"));
-  EXPECT_EQ(GameManagement::gameManagement.get(), l.Named("GameManagement").GetComponent<GameManagement>());
+  EXPECT_EQ(GameManagement::gameManagement.get(),
+            l.Named("GameManagement").GetComponent<GameManagement>());
 }
 
 TEST(GameManagement, AReturnPutsTheDeadPlayerOnTheCheckpointAndPlayGoesOnWithoutAReload) {
@@ -47,8 +48,9 @@ TEST(GameManagement, AReturnPutsTheDeadPlayerOnTheCheckpointAndPlayGoesOnWithout
   EXPECT_FALSE(l.overlay().enabled());
   EXPECT_TRUE(l.swipe().enabled());
   EXPECT_TRUE(l.t.Logged("Go to Check Point"));
-  EXPECT_EQ(Analytics::ReadLog().back(),
-            (AnalyticsEvent{"CheckPoint", "checkPoint", "abc_FlowLevel_" + Application::version()}));
+  EXPECT_EQ(
+      Analytics::ReadLog().back(),
+      (AnalyticsEvent{"CheckPoint", "checkPoint", "abc_FlowLevel_" + Application::version()}));
   // Same level, the stored settings as they were.
   l.t.Step(5);
   EXPECT_EQ(l.builds, 1);
@@ -196,7 +198,8 @@ TEST(GameManagement, ANextLevelOutsideTheSceneListIsNeitherStoredNorLoaded) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "FlowLevel") << next;
     EXPECT_TRUE(l.StatusLines().empty()) << next;  // no "Checkpoint" for a save that did not happen
     ASSERT_EQ(Debug::Captured().size(), 2u) << next;
-    for (const LogLine& line : Debug::Captured()) EXPECT_EQ(line.level, LogLevel::Error) << line.text;
+    for (const LogLine& line : Debug::Captured())
+      EXPECT_EQ(line.level, LogLevel::Error) << line.text;
   }
 }
 

@@ -19,15 +19,20 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-std::string Run(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGameOk(args, dir); }
+std::string Run(const std::string& args, const std::filesystem::path& dir) {
+  return testing_support::RunGameOk(args, dir);
+}
 
 // Runs the game for 8 s from its first scene, with the script's taps, and returns the state at
 // 4.5 s (the loader is up) and at 7.9 s.
-std::pair<Json, Json> PlayEightSeconds(const TempFolder& dir, const std::string& taps = "", std::string* log = nullptr) {
+std::pair<Json, Json> PlayEightSeconds(const TempFolder& dir, const std::string& taps = "",
+                                       std::string* log = nullptr) {
   const auto early = dir.path() / "early.json", late = dir.path() / "late.json";
-  WriteFile(dir.path() / "run.script", "4.5 dump " + early.string() + "\n" + taps + "7.9 dump " + late.string() + "\n");
-  std::string out = Run("--headless --profile " + (dir.path() / "P").string() + " --seconds 8 --now \"2026-05-01 09:00:00\"" +
-                            " --script " + (dir.path() / "run.script").string(),
+  WriteFile(dir.path() / "run.script",
+            "4.5 dump " + early.string() + "\n" + taps + "7.9 dump " + late.string() + "\n");
+  std::string out = Run("--headless --profile " + (dir.path() / "P").string() +
+                            " --seconds 8 --now \"2026-05-01 09:00:00\"" + " --script " +
+                            (dir.path() / "run.script").string(),
                         dir.path());
   if (log) *log = out;
   return {Json::parse(ReadFile(early)), Json::parse(ReadFile(late))};
@@ -57,17 +62,22 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(id.size(), 6u) << "three two-letter pieces";
   // The reminders the notification service keeps are their own tests' concern.
   std::string prefs = Prefs(dir, "dump");
-  if (auto at = prefs.find("noctel.notifications = "); at != std::string::npos) prefs.erase(at, prefs.find('\n', at) + 1 - at);
-  EXPECT_EQ(prefs, "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
-                   "balise = 3\ndailyRewardDate = \"2026-05-02 09:00:04\"\ndailyRewardInit = 1\nlevel = \"Tutorial\"\nnewPlayer = 1\n"
-                   "playerId = \"" + id + "\"\nssss = \"Zqqq\"\n");
+  if (auto at = prefs.find("noctel.notifications = "); at != std::string::npos)
+    prefs.erase(at, prefs.find('\n', at) + 1 - at);
+  EXPECT_EQ(prefs,
+            "TheBeginning = 1\nTheBeginningreported = 1\n"  // unlocked, and received
+            "balise = 3\ndailyRewardDate = \"2026-05-02 09:00:04\"\ndailyRewardInit = 1\nlevel = "
+            "\"Tutorial\"\nnewPlayer = 1\n"
+            "playerId = \"" +
+                id + "\"\nssss = \"Zqqq\"\n");
   auto events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].name, "TutoStep");
   EXPECT_NE(events[0].value.find("New user-1.0.0"), std::string::npos) << events[0].value;
   EXPECT_EQ(events[1].name, "PlayerFirstOpen");
   EXPECT_EQ(events[2].name, "Story_LevelStart");  // from the tutorial's player motor
-  EXPECT_EQ(events[3], (AnalyticsEvent{"TutoStep", "tutorialSteps", id + "_Tutorial_1.0.0_Welcome_start"}));
+  EXPECT_EQ(events[3],
+            (AnalyticsEvent{"TutoStep", "tutorialSteps", id + "_Tutorial_1.0.0_Welcome_start"}));
 
   // A returning player chooses: nothing starts by itself, and the continue button loads the level.
   std::tie(loader, end) = PlayEightSeconds(dir);
@@ -79,7 +89,8 @@ TEST(GameStartRun, FirstRunThenReturns) {
   events = Analytics::ReadLog(dir.path() / "P" / "analytics.jsonl");
   ASSERT_EQ(events.size(), 6u);
   EXPECT_EQ(events[4], (AnalyticsEvent{"PlayerFidelity", "Fidelity", id + "_v1.0.0_2_01/05/2026"}));
-  EXPECT_EQ(events[5], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", id + "_v1.0.0_2_0"}));
+  EXPECT_EQ(events[5], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession",
+                                       id + "_v1.0.0_2_0"}));
 
   std::tie(loader, end) = PlayEightSeconds(dir, "5 tap ContinueButton\n");
   EXPECT_EQ(end["scene"], "Tutorial");
@@ -89,7 +100,8 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(end["scene"], "Loader");
   EXPECT_FALSE(ObjectActive(end, "NewGameConfirm"));
   Prefs(dir, "set level string Lvl2");
-  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n5.5 dump " + (dir.path() / "asked.json").string() +
+  std::tie(loader, end) = PlayEightSeconds(dir, "5 tap NewGameButton\n5.5 dump " +
+                                                    (dir.path() / "asked.json").string() +
                                                     "\n6 tap ConfirmNewGameButton\n");
   EXPECT_TRUE(ObjectActive(Json::parse(ReadFile(dir.path() / "asked.json")), "NewGameConfirm"));
   EXPECT_EQ(end["scene"], "Tutorial");
@@ -107,7 +119,6 @@ TEST(GameStartRun, FirstRunThenReturns) {
   EXPECT_EQ(end["scene"], "Menu");
 }
 
-
 // A new player gets from the first start into the first level by what the screens offer: the
 // logo, the loader's first run, the tutorial's OK, swipes and walk, and its Continue.
 TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
@@ -115,14 +126,17 @@ TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
   const std::vector<std::pair<double, std::string>> seen = {
       {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {16, "Tutorial"}, {17, "Lvl1"}};
   std::string script =
-      "8 tap OkButton\n9 swipe right\n10 swipe right\n10.5 swipe right\n11 swipe right\n11.5 swipe right\n"
+      "8 tap OkButton\n9 swipe right\n10 swipe right\n10.5 swipe right\n11 swipe right\n11.5 swipe "
+      "right\n"
       "16.1 tap TutorialContinue\n";
   for (size_t i = 0; i < seen.size(); ++i)
-    script += std::to_string(seen[i].first) + " dump " + (dir.path() / ("at" + std::to_string(i) + ".json")).string() + "\n";
+    script += std::to_string(seen[i].first) + " dump " +
+              (dir.path() / ("at" + std::to_string(i) + ".json")).string() + "\n";
   WriteFile(dir.path() / "run.script", script);
-  const std::string log = testing_support::RunGameOk("--headless --profile " + (dir.path() / "P").string() + " --seconds 18 --script " +
-                                  (dir.path() / "run.script").string(),
-                              dir.path());
+  const std::string log = testing_support::RunGameOk(
+      "--headless --profile " + (dir.path() / "P").string() + " --seconds 18 --script " +
+          (dir.path() / "run.script").string(),
+      dir.path());
   std::vector<Json> states;
   for (size_t i = 0; i < seen.size(); ++i) {
     states.push_back(Json::parse(ReadFile(dir.path() / ("at" + std::to_string(i) + ".json"))));

@@ -44,13 +44,15 @@ std::vector<std::string> LinesUnder(const Json& dump, const Json& parent) {
 TEST(FirstLevelFlow, AfterDeathTheRestartButtonStartsTheLevelAgain) {
   auto r = PlayLevel(
       "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.6 dump DUMP0\n"
-      "1.7 swipe up\n1.8 swipe up\n2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe right\n"
+      "1.7 swipe up\n1.8 swipe up\n2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe "
+      "right\n"
       "10.0 dump DUMP1\n10.1 tap RestartButton\n10.5 dump DUMP2\n10.6 quit\n",
       3);
   // In the store room's checkpoint area: its name rises on the status text.
   Json store = ObjectNamed(r.dumps[0], "Player");
   EXPECT_EQ(Fields(store, "CheckPoint")["checkPos"], Json::parse("[5.0, 3.0]"));
-  EXPECT_EQ(LinesUnder(r.dumps[0], ObjectNamed(r.dumps[0], "SystemInfo")), (std::vector<std::string>{"Store Room"}));
+  EXPECT_EQ(LinesUnder(r.dumps[0], ObjectNamed(r.dumps[0], "SystemInfo")),
+            (std::vector<std::string>{"Store Room"}));
   EXPECT_NE(r.log.find("\nCheckPoint\n"), std::string::npos) << r.log;
 
   Json dead = ObjectNamed(r.dumps[1], "Player");
@@ -79,7 +81,8 @@ struct FirstLevel {
     t.world.LoadScene("Lvl1");
     t.Step();
   }
-  void PlayUntil(double seconds, std::vector<std::pair<double, std::function<void(PlayerMotor&)>>> steps) {
+  void PlayUntil(double seconds,
+                 std::vector<std::pair<double, std::function<void(PlayerMotor&)>>> steps) {
     size_t next = 0;
     while (Time::time() + 1e-9 < seconds) {
       while (next < steps.size() && steps[next].first <= Time::time() + 1e-9)
@@ -97,8 +100,19 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   const auto left = [](PlayerMotor& m) { m.GoLeft(); };
   const auto up = [](PlayerMotor& m) { m.GoUp(); };
   const auto down = [](PlayerMotor& m) { m.GoDown(); };
-  l.PlayUntil(10, {{0.5, right}, {0.6, right}, {0.7, down}, {0.8, down}, {0.9, down}, {1.0, left},
-                   {2.5, right}, {2.6, up}, {2.7, up}, {2.8, up}, {3.1, right}, {3.4, right}, {3.7, right},
+  l.PlayUntil(10, {{0.5, right},
+                   {0.6, right},
+                   {0.7, down},
+                   {0.8, down},
+                   {0.9, down},
+                   {1.0, left},
+                   {2.5, right},
+                   {2.6, up},
+                   {2.7, up},
+                   {2.8, up},
+                   {3.1, right},
+                   {3.4, right},
+                   {3.7, right},
                    {4.0, right}});
   GameObject& player = l.Named("Player");
   GameObject& survivor = l.Named("Survivor (store)");
@@ -149,7 +163,8 @@ TEST(FirstLevelFlow, OnlyASaveChangesWhatTheContinueButtonLoads) {
     FirstLevel l;
     PlayerPrefs::SetInt(KeyName(KeyPref::newPlayer), 1);      // not a first run
     PlayerPrefs::SetString(KeyName(KeyPref::level), "Lvl1");  // as the new game stored it
-    save ? GameManagement::gameManagement->SaveAndLoadScene() : GameManagement::gameManagement->LoadScene();
+    save ? GameManagement::gameManagement->SaveAndLoadScene()
+         : GameManagement::gameManagement->LoadScene();
     l.t.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl2") << save;
     l.t.world.LoadScene("Loader");

@@ -40,7 +40,8 @@ TEST(Logo, AnEntryNotCompleteIsLoggedAndIgnored) {
 TEST(Logo, WithoutAnAnimationTheGameStillStarts) {
   TestWorld t;
   ProjectSettings::Get().scenes = {{"Bare", "bare.json"}, {"Next", "next.json"}};
-  t.world.RegisterSceneBuilder("Bare", [](World& w) { w.CreateObject("logo")->AddComponent<Logo>()->sceneToLoad = "Next"; });
+  t.world.RegisterSceneBuilder(
+      "Bare", [](World& w) { w.CreateObject("logo")->AddComponent<Logo>()->sceneToLoad = "Next"; });
   t.world.RegisterSceneBuilder("Next", [](World&) {});
   t.world.LoadScene("Bare");
   t.Step();

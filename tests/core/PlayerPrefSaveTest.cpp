@@ -13,9 +13,9 @@ using testing_support::TestWorld;
 
 TEST(PlayerPrefSave, KeysAreTheEnumeratorNames) {
   // Stored data depends on these texts, not on the numbers.
-  const char* names[] = {"authMethod", "playerId", "sound",           "googleReview",    "level",     "balise",
-                         "newPlayer",  "soulsQty", "ssss",            "dailyRewardInit", "dailyRewardDate",
-                         "deathCount"};
+  const char* names[] = {"authMethod", "playerId",        "sound",           "googleReview",
+                         "level",      "balise",          "newPlayer",       "soulsQty",
+                         "ssss",       "dailyRewardInit", "dailyRewardDate", "deathCount"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(KeyName(static_cast<KeyPref>(i)), names[i]);
 }
 
@@ -70,7 +70,9 @@ TEST(PlayerPrefSave, OneManagerSurvivesSceneLoads) {
   TestWorld t;
   ProjectSettings::Get().scenes = {{"A", "a.json"}, {"B", "b.json"}};
   // Every scene carries its own manager in test mode; only the first may act.
-  auto build = [](World& w) { w.CreateObject("prefs")->AddComponent<PlayerPrefSave>()->testMode = true; };
+  auto build = [](World& w) {
+    w.CreateObject("prefs")->AddComponent<PlayerPrefSave>()->testMode = true;
+  };
   t.world.RegisterSceneBuilder("A", build);
   t.world.RegisterSceneBuilder("B", build);
   t.world.LoadScene("A");
@@ -84,7 +86,8 @@ TEST(PlayerPrefSave, OneManagerSurvivesSceneLoads) {
   EXPECT_EQ(PlayerPrefSave::playerPrefSave.get(), first);
   EXPECT_EQ(first->gameObject().scene(), t.world.survivingScene());
   EXPECT_EQ(FindObjectsOfType<PlayerPrefSave>().size(), 1u);
-  EXPECT_EQ(PlayerPrefs::GetString("level"), "B") << "the duplicate of the new scene must not start";
+  EXPECT_EQ(PlayerPrefs::GetString("level"), "B")
+      << "the duplicate of the new scene must not start";
 }
 
 }  // namespace

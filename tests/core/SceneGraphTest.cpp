@@ -27,8 +27,8 @@ constexpr int kEscape = -1, kWait = -2;
 const std::string kQuit = "(quit)";
 
 struct Outcome {
-  std::string scene;                // where the actions ended: a scene, or kQuit
-  std::vector<std::string> buttons; // the buttons a tap could press there
+  std::string scene;                 // where the actions ended: a scene, or kQuit
+  std::vector<std::string> buttons;  // the buttons a tap could press there
 };
 
 std::vector<Button*> Tappable(World& w) {
@@ -40,7 +40,8 @@ std::vector<Button*> Tappable(World& w) {
     auto* rt = b->GetComponent<RectTransform>();
     if (!rt) continue;
     const Vec2 c = rt->worldRect().center();
-    const bool onScreen = c.x >= 0 && c.y >= 0 && c.x <= static_cast<float>(Screen::width()) && c.y <= static_cast<float>(Screen::height());
+    const bool onScreen = c.x >= 0 && c.y >= 0 && c.x <= static_cast<float>(Screen::width()) &&
+                          c.y <= static_cast<float>(Screen::height());
     if (onScreen && ui->ButtonAt(c) == b) out.push_back(b);
   }
   return out;
@@ -84,7 +85,10 @@ struct Exit {
 
 std::string Describe(const std::vector<int>& path, const std::vector<std::string>& names) {
   std::string s;
-  for (int a : path) s += (s.empty() ? "" : " then ") + (a == kEscape ? std::string("Escape") : a == kWait ? "wait" : "tap " + names[static_cast<size_t>(a)]);
+  for (int a : path)
+    s += (s.empty() ? "" : " then ") + (a == kEscape ? std::string("Escape")
+                                        : a == kWait ? "wait"
+                                                     : "tap " + names[static_cast<size_t>(a)]);
   return s;
 }
 
@@ -110,7 +114,9 @@ std::vector<Exit> ExitsOf(const std::string& scene, bool returning) {
     for (int j = 0; j < static_cast<int>(opened.buttons.size()); ++j) {
       Outcome o = Play(scene, returning, {i, j});
       if (o.scene != scene)
-        exits.push_back({"tap " + start.buttons[static_cast<size_t>(i)] + " then tap " + opened.buttons[static_cast<size_t>(j)], o.scene});
+        exits.push_back({"tap " + start.buttons[static_cast<size_t>(i)] + " then tap " +
+                             opened.buttons[static_cast<size_t>(j)],
+                         o.scene});
     }
   return exits;
 }
@@ -138,7 +144,8 @@ TEST(SceneGraph, EverySceneCanBeLeft) {
     if (!graph.count(s)) explore(s);
 
   for (const std::string& s : listed) {
-    std::cout << s << (reached.count(s) ? "" : " (not reached from the Logo by the screens)") << ":\n";
+    std::cout << s << (reached.count(s) ? "" : " (not reached from the Logo by the screens)")
+              << ":\n";
     for (const Exit& e : graph[s]) std::cout << "  -> " << e.to << " by " << e.how << "\n";
     if (graph[s].empty()) std::cout << "  DEAD END\n";
     EXPECT_FALSE(graph[s].empty()) << s << " is a dead end";
@@ -154,12 +161,17 @@ TEST(SceneGraph, EscapeClosesWhatATapOpened) {
     for (int i = 0; i < static_cast<int>(start.buttons.size()); ++i) {
       const Outcome after = Play(scene, true, {i});
       // Only a tap that showed something new (a panel) has something for Escape to close.
-      auto isNew = [&](const std::string& b) { return std::find(start.buttons.begin(), start.buttons.end(), b) == start.buttons.end(); };
-      if (after.scene != scene || std::none_of(after.buttons.begin(), after.buttons.end(), isNew)) continue;
+      auto isNew = [&](const std::string& b) {
+        return std::find(start.buttons.begin(), start.buttons.end(), b) == start.buttons.end();
+      };
+      if (after.scene != scene || std::none_of(after.buttons.begin(), after.buttons.end(), isNew))
+        continue;
       ++opened;
       const Outcome back = Play(scene, true, {i, kEscape});
-      EXPECT_EQ(back.scene, scene) << scene << ": Escape after tap " << start.buttons[static_cast<size_t>(i)];
-      EXPECT_EQ(back.buttons, start.buttons) << scene << ": Escape after tap " << start.buttons[static_cast<size_t>(i)];
+      EXPECT_EQ(back.scene, scene)
+          << scene << ": Escape after tap " << start.buttons[static_cast<size_t>(i)];
+      EXPECT_EQ(back.buttons, start.buttons)
+          << scene << ": Escape after tap " << start.buttons[static_cast<size_t>(i)];
     }
     if (std::string(scene) == "Loader" || std::string(scene) == "Menu") {
       EXPECT_GE(opened, 2) << scene;

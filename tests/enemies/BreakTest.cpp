@@ -7,9 +7,9 @@
 #include "enemies/Break.h"
 #include "level/ObjRead.h"
 #include "level/soulTake.h"
-#include "player/PlayerKit.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "player/PlayerKit.h"
 #include "senses/waveMotor.h"
 
 namespace noctel {
@@ -131,12 +131,12 @@ TEST(Breakables, WhatABreakReleases) {
   const Case cases[] = {
       {"no treasure", false, true, "SoulsPickup", "", nullptr, 0, nullptr},
       {"souls", true, true, "SoulsPickup", "", "SoulsPickup", 40, nullptr},
-      {"a parchment reads the breakable's key", true, false, "ParchmentScroll", "Parchment2_id", "ParchmentScroll", 0,
-       "Parchment2_id"},
-      {"a parchment without a key keeps its own", true, false, "ParchmentScroll", "", "ParchmentScroll", 0,
-       "Parchment1_id"},
-      {"souls asked of a template without a pickup", true, true, "ParchmentScroll", "", "ParchmentScroll", 0,
-       "Parchment1_id"},
+      {"a parchment reads the breakable's key", true, false, "ParchmentScroll", "Parchment2_id",
+       "ParchmentScroll", 0, "Parchment2_id"},
+      {"a parchment without a key keeps its own", true, false, "ParchmentScroll", "",
+       "ParchmentScroll", 0, "Parchment1_id"},
+      {"souls asked of a template without a pickup", true, true, "ParchmentScroll", "",
+       "ParchmentScroll", 0, "Parchment1_id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,11 +13,15 @@ using namespace testing_support;
 
 TEST(FirstLevelScares, TheBatsBurstFromTheStudyDoorAndFlyToTheirRoost) {
   LevelRun r = PlayLevel(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe left\n"
-      "5.0 swipe right\n5.3 swipe up\n5.6 swipe up\n5.9 swipe up\n6.2 swipe right\n6.5 swipe right\n6.8 swipe right\n"
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe "
+      "left\n"
+      "5.0 swipe right\n5.3 swipe up\n5.6 swipe up\n5.9 swipe up\n6.2 swipe right\n6.5 swipe "
+      "right\n6.8 swipe right\n"
       "7.1 swipe up\n7.2 dump DUMP0\n7.4 swipe up\n8.0 dump DUMP1\n9.6 dump DUMP2\n10 quit\n",
       3, "--lang en");
-  auto bats = [&](int i) { return Fields(ObjectNamed(r.dumps[i], "Bats (study door)"), "batFlying"); };
+  auto bats = [&](int i) {
+    return Fields(ObjectNamed(r.dumps[i], "Bats (study door)"), "batFlying");
+  };
   auto swarm = [&](int i) { return Pos(ObjectNamed(r.dumps[i], "Bat Swarm")); };
   EXPECT_FALSE(bats(0)["cinematicPlayerd"]);
   EXPECT_EQ(swarm(0), (std::vector<float>{10, 8.6f}));
@@ -30,11 +34,14 @@ TEST(FirstLevelScares, TheBatsBurstFromTheStudyDoorAndFlyToTheirRoost) {
 
 TEST(FirstLevelScares, ThePushDoorSlamsBehindThePlayerAJumpScareHoldsItAndTheDoorOpensAgain) {
   LevelRun r = PlayLevel(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe down\n"
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe "
+      "down\n"
       "2.6 tap PushButton\n"
       "4.8 swipe right\n5.1 swipe right\n5.4 swipe right\n5.5 dump DUMP0\n5.8 dump DUMP1\n"
-      "6.0 swipe right\n6.3 swipe right\n6.6 dump DUMP2\n6.7 swipe left\n7.0 dump DUMP3\n7.6 dump DUMP4\n"
-      "7.7 swipe left\n8.0 swipe left\n8.3 swipe left\n8.8 tap PushButton\n11.0 dump DUMP5\n11.1 quit\n",
+      "6.0 swipe right\n6.3 swipe right\n6.6 dump DUMP2\n6.7 swipe left\n7.0 dump DUMP3\n7.6 dump "
+      "DUMP4\n"
+      "7.7 swipe left\n8.0 swipe left\n8.3 swipe left\n8.8 tap PushButton\n11.0 dump DUMP5\n11.1 "
+      "quit\n",
       6, "--lang en");
   auto door = [&](int i) { return ObjectNamed(r.dumps[i], "Push Door"); };
   auto slam = [&](int i) { return Fields(ObjectNamed(r.dumps[i], "Slam (cellar)"), "SlamDoor"); };

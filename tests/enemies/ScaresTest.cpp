@@ -63,7 +63,8 @@ struct Scares : DoorsLevel {
   Scares() : DoorsLevel(kScares) {}
   std::vector<std::string> OneShots() {
     std::vector<std::string> out;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) out.emplace_back(r.clip);
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      out.emplace_back(r.clip);
     return out;
   }
   int Count(const std::string& clip) {
@@ -92,10 +93,18 @@ struct ZoneCase {
 };
 
 const ZoneCase kZones[] = {
-    {"bats", {3, 0}, "bats", [](Scares& s) { return s.Named("Bats").GetComponent<batFlying>()->cinematicPlayerd; }},
-    {"jump scare", {5, 0}, "scare",
+    {"bats",
+     {3, 0},
+     "bats",
+     [](Scares& s) { return s.Named("Bats").GetComponent<batFlying>()->cinematicPlayerd; }},
+    {"jump scare",
+     {5, 0},
+     "scare",
      [](Scares& s) { return !s.Named("Scare").GetComponent<BoxCollider2D>()->enabled(); }},
-    {"slam", {9, 0}, "scare", [](Scares& s) { return s.Named("Slam").GetComponent<SlamDoor>()->cinematicPlayerd; }},
+    {"slam",
+     {9, 0},
+     "scare",
+     [](Scares& s) { return s.Named("Slam").GetComponent<SlamDoor>()->cinematicPlayerd; }},
 };
 
 TEST(Scares, AZonePlaysOnceAndOnlyForThePlayer) {
@@ -193,9 +202,11 @@ TEST(Scares, ASlamShutsTheOpenDoorWithItsOwnClipAndThePopUpAndTheDoorOpensAgain)
 
 // Thunders over a long run at coarse frames: the interval each one drew, and its clip.
 struct Storm {
-  explicit Storm(const std::string& fields) : level(R"(
+  explicit Storm(const std::string& fields)
+      : level(R"(
   {"id": "storm", "name": "Storm", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
-                                                  {"type": "Thunder", "fields": {)" + fields + R"(}}]},
+                                                  {"type": "Thunder", "fields": {)" +
+              fields + R"(}}]},
   {"id": "l1", "name": "L1", "components": [{"type": "Light2D", "fields": {"intensity": 0}}]},
   {"id": "l2", "name": "L2", "components": [{"type": "Light2D", "fields": {"intensity": 0}}]})") {
     thunder = level.Named("Storm").GetComponent<Thunder>();
@@ -209,9 +220,11 @@ TEST(Thunder, TheFirstComesAfterTheEditorDelayAndTheRestAfterSixToTwentyNineWhol
   Storm range(R"("thunderSounds": ["thunder"], "lithningMin": 2, "lithningMax": 3)");
   EXPECT_GE(range.thunder->timer, 2);
   EXPECT_LE(range.thunder->timer, 3);
-  EXPECT_NEAR(range.thunder->timerLeft, range.thunder->timer - TestWorld::kFrame, 1e-5);  // counted from the first frame
+  EXPECT_NEAR(range.thunder->timerLeft, range.thunder->timer - TestWorld::kFrame,
+              1e-5);  // counted from the first frame
 
-  Storm exact(R"("thunderSounds": ["thunder"], "lithningMin": 2, "lithningMax": 2, "thunderLight": ["l1"])");
+  Storm exact(
+      R"("thunderSounds": ["thunder"], "lithningMin": 2, "lithningMax": 2, "thunderLight": ["l1"])");
   exact.level.t.StepSeconds(1.95);
   EXPECT_EQ(exact.light("L1").intensity, 0);
   exact.level.t.StepSeconds(0.1);
@@ -236,10 +249,13 @@ TEST(Thunder, EachThunderIsADrawnClipAndADoubleFlashOfEveryLightOnItsOwn) {
     const char* clips;
     std::set<std::string> heard;
   };
-  for (const Case& c : {Case{R"(["thunder"])", {"thunder"}}, Case{R"(["thunder", "slam"])", {"thunder", "slam"}},
-                        Case{"[]", {}}}) {
+  for (const Case& c : {Case{R"(["thunder"])", {"thunder"}},
+                        Case{R"(["thunder", "slam"])", {"thunder", "slam"}}, Case{"[]", {}}}) {
     SCOPED_TRACE(c.clips);
-    Storm s(std::string(R"("lithningMin": 0.5, "lithningMax": 0.5, "thunderLight": ["l1", "l2"], "thunderSounds": )") + c.clips);
+    Storm s(
+        std::string(
+            R"("lithningMin": 0.5, "lithningMax": 0.5, "thunderLight": ["l1", "l2"], "thunderSounds": )") +
+        c.clips);
     // Frames of light and dark after the first thunder: lit, dark, lit, then dark for good.
     std::vector<std::pair<bool, int>> runs;
     bool ownIntensities = false;
@@ -267,7 +283,8 @@ TEST(Thunder, EachThunderIsADrawnClipAndADoubleFlashOfEveryLightOnItsOwn) {
     for (int i = 0; i < 20 * 30 * 4; ++i) s.level.t.Step(1, 0.25);
     std::set<std::string> heard;
     int thunders = 0;
-    for (auto& r : s.level.t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) {
+    for (auto& r :
+         s.level.t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) {
       if (r.source != "Storm") continue;
       heard.emplace(r.clip);
       ++thunders;

@@ -32,11 +32,13 @@ std::string Scene(const std::string& zombies) {
          zombies + "]}";
 }
 std::string Zombie(const std::string& id, float x, bool listens, const std::string& marker) {
-  return R"(, {"id": ")" + id + R"(", "prefab": "Zombie", "name": ")" + id + R"(", "position": [)" + std::to_string(x) +
+  return R"(, {"id": ")" + id + R"(", "prefab": "Zombie", "name": ")" + id + R"(", "position": [)" +
+         std::to_string(x) +
          R"(, 0], "components": [
       {"type": "ZombieAlert", "fields": {"radius": 3, "soundTrackradius": 4, "zombieTrackSound": )" +
          (listens ? "true" : "false") + R"(}},
-      {"type": "ZombiePatrol", "fields": {"pointTracker": ")" + marker + R"("}}]})";
+      {"type": "ZombiePatrol", "fields": {"pointTracker": ")" +
+         marker + R"("}}]})";
 }
 
 struct Level {
@@ -45,9 +47,15 @@ struct Level {
     std::string error;
     EXPECT_TRUE(t.Load(Scene(zombies), &error)) << error;
   }
-  ZombieAlert& alert(const char* zombie) { return *GameObject::Find(zombie)->GetComponent<ZombieAlert>(); }
-  ZombiePatrol& patrol(const char* zombie) { return *GameObject::Find(zombie)->GetComponent<ZombiePatrol>(); }
-  AudioSource& sound(const char* zombie) { return *GameObject::Find(zombie)->GetComponent<AudioSource>(); }
+  ZombieAlert& alert(const char* zombie) {
+    return *GameObject::Find(zombie)->GetComponent<ZombieAlert>();
+  }
+  ZombiePatrol& patrol(const char* zombie) {
+    return *GameObject::Find(zombie)->GetComponent<ZombiePatrol>();
+  }
+  AudioSource& sound(const char* zombie) {
+    return *GameObject::Find(zombie)->GetComponent<AudioSource>();
+  }
   SpriteRenderer& ear(const char* zombie) { return *alert(zombie).zombieEar; }
   Sonar& sonar() { return *FindObjectOfType<Sonar>(); }
   Break& vase() { return *FindObjectOfType<Break>(); }
@@ -60,7 +68,8 @@ struct Level {
   std::vector<GameObject*> Pulses(const char* zombie) {
     std::vector<GameObject*> out;
     for (Transform* c : GameObject::Find(zombie)->transform.children())
-      if (c->gameObject().name == "PulseRed" && !c->gameObject().destroying()) out.push_back(&c->gameObject());
+      if (c->gameObject().name == "PulseRed" && !c->gameObject().destroying())
+        out.push_back(&c->gameObject());
     return out;
   }
 };
@@ -163,7 +172,8 @@ TEST(ZombieAlert, AClickHeardInRangeSendsTheZombieToThePlayerAndIsSpent) {
   EXPECT_FALSE(l.sonar().playerEcholocate);
   EXPECT_TRUE(l.patrol("Z").track);
   EXPECT_EQ(GameObject::Find("Marker A")->transform.position().xy(), (Vec2{2.5f, 0}));
-  EXPECT_EQ(GameObject::Find("Z")->GetComponent<AIDestinationSetter>()->target.get(), GameObject::Find("Marker A"));
+  EXPECT_EQ(GameObject::Find("Z")->GetComponent<AIDestinationSetter>()->target.get(),
+            GameObject::Find("Marker A"));
   EXPECT_TRUE(l.patrol("Z").zombieTrackSound);
 }
 
@@ -319,14 +329,17 @@ TEST(ZombieAlert, TheListeningLayersAreCheckedWhenTheFileLoads) {
   for (const Case& c : cases) {
     TestWorld t;
     std::string error;
-    bool ok = t.Load(std::string(R"({"objects": [{"id": "z", "components": [{"type": "ZombieAlert", "fields": {"soundLayer": )") +
-                         c.layers + "}}]}]}",
-                     &error);
+    bool ok = t.Load(
+        std::string(
+            R"({"objects": [{"id": "z", "components": [{"type": "ZombieAlert", "fields": {"soundLayer": )") +
+            c.layers + "}}]}]}",
+        &error);
     EXPECT_EQ(ok, *c.error == 0) << c.layers << ": " << error;
     if (*c.error) {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
     } else if (ok) {
-      EXPECT_EQ(t.DumpOf("z")["components"][0]["fields"]["soundLayer"], Json::parse(R"(["player", "object"])"));
+      EXPECT_EQ(t.DumpOf("z")["components"][0]["fields"]["soundLayer"],
+                Json::parse(R"(["player", "object"])"));
     }
   }
 }

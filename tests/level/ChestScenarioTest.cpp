@@ -23,23 +23,40 @@ using namespace testing_support;  // the dump readers
 TEST(FirstLevelChest, RevealOpenAndWatchTheVideoForTheBonus) {
   TempFolder dir;
   const std::string profile = (dir.path() / "p").string();
-  auto dump = [&](int i) { return (dir.path() / ("state" + std::to_string(i) + ".json")).string(); };
-  auto prefs = [&](const std::string& args) { return RunGameOk("prefs " + args + " --profile " + profile, dir.path()); };
+  auto dump = [&](int i) {
+    return (dir.path() / ("state" + std::to_string(i) + ".json")).string();
+  };
+  auto prefs = [&](const std::string& args) {
+    return RunGameOk("prefs " + args + " --profile " + profile, dir.path());
+  };
   prefs("set ssss string Zqqq");  // the 1000 souls of a new game
   WriteFile(dir.path() / "run.script",
-            "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe left\n"
-            "2.3 swipe left\n2.6 swipe down\n2.9 swipe left\n3.1 dump " + dump(0) + "\n"
-            "3.2 swipe left\n3.6 dump " + dump(1) + "\n"
-            "4.0 tap OpenChestButton\n5.6 dump " + dump(2) + "\n"
-            "5.7 tap OpenChestButton\n5.8 tap OpenChestButton\n5.9 dump " + dump(3) + "\n"
-            "6.0 tap GetMoreButton\n6.2 ad finished\n6.3 dump " + dump(4) + "\n6.4 quit\n");
-  const std::string log = RunGameOk("--headless --lang en --scene Lvl1 --seconds 20 --profile " + profile + " --script " +
-                                        (dir.path() / "run.script").string(),
-                                    dir.path());
+            "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 "
+            "swipe left\n"
+            "2.3 swipe left\n2.6 swipe down\n2.9 swipe left\n3.1 dump " +
+                dump(0) +
+                "\n"
+                "3.2 swipe left\n3.6 dump " +
+                dump(1) +
+                "\n"
+                "4.0 tap OpenChestButton\n5.6 dump " +
+                dump(2) +
+                "\n"
+                "5.7 tap OpenChestButton\n5.8 tap OpenChestButton\n5.9 dump " +
+                dump(3) +
+                "\n"
+                "6.0 tap GetMoreButton\n6.2 ad finished\n6.3 dump " +
+                dump(4) + "\n6.4 quit\n");
+  const std::string log =
+      RunGameOk("--headless --lang en --scene Lvl1 --seconds 20 --profile " + profile +
+                    " --script " + (dir.path() / "run.script").string(),
+                dir.path());
   std::vector<Json> d;
   for (int i = 0; i < 5; ++i) d.push_back(Json::parse(ReadFile(dump(i))));
   auto coffin = [&](int i) { return Fields(ObjectNamed(d[i], "Coffin (store)"), "Chest"); };
-  auto text = [&](int i, const char* name) { return Fields(ObjectNamed(d[i], name), "Text")["text"]; };
+  auto text = [&](int i, const char* name) {
+    return Fields(ObjectNamed(d[i], name), "Text")["text"];
+  };
   auto active = [&](int i, const char* name) { return ObjectNamed(d[i], name)["active"]; };
 
   // Beside the corner, the coffin is still dark; the bump's click finds it.
@@ -47,7 +64,8 @@ TEST(FirstLevelChest, RevealOpenAndWatchTheVideoForTheBonus) {
   EXPECT_EQ(coffin(0)["coffinIsRevealed"], false);
   EXPECT_EQ(coffin(0)["mat"]["_FadeAmount"], 1);
   EXPECT_EQ(coffin(1)["coffinIsRevealed"], true);
-  EXPECT_EQ(Pos(ObjectNamed(d[1], "Destination")), (std::vector<float>{2, 1}));  // it blocks its cell
+  EXPECT_EQ(Pos(ObjectNamed(d[1], "Destination")),
+            (std::vector<float>{2, 1}));  // it blocks its cell
   EXPECT_GT(coffin(1)["mat"]["_FadeAmount"].get<float>(), 0);
   EXPECT_EQ(prefs("get BlindTreasure"), "1\n");
 
@@ -85,7 +103,8 @@ TEST(FirstLevelChest, ThePanelsLabelsFitInEveryLanguage) {
     GameObject::FindWithTag("ObjectFound")->GetComponent<MenuNav>()->OpenPanel();
     std::vector<GameObject*> panels;
     for (auto& go : t.world.objects())
-      if (go && (go->name == "ChestPanel" || go->name == "FoundObjectPanel")) panels.push_back(go.get());
+      if (go && (go->name == "ChestPanel" || go->name == "FoundObjectPanel"))
+        panels.push_back(go.get());
     ASSERT_EQ(panels.size(), 3u);
     for (GameObject* panel : panels) panel->SetActive(true);
     t.Step();  // the labels translate as they start
@@ -95,7 +114,8 @@ TEST(FirstLevelChest, ThePanelsLabelsFitInEveryLanguage) {
         Text& label = *localiser->GetComponent<Text>();
         const UIRect box = label.GetComponent<RectTransform>()->rect();
         ASSERT_FALSE(label.text.empty()) << localiser->key;
-        const Vec2 used = Font::Measure(label.fontFile(), label.fontSize, label.text, static_cast<int>(box.width));
+        const Vec2 used = Font::Measure(label.fontFile(), label.fontSize, label.text,
+                                        static_cast<int>(box.width));
         EXPECT_GT(used.x, 0) << localiser->key;
         EXPECT_LE(used.x, box.width) << localiser->key << ": " << label.text;
         EXPECT_LE(used.y, box.height) << localiser->key << ": " << label.text;

@@ -23,14 +23,17 @@ namespace {
 // "ObjectFound" opens it) and the ad system that offers the bonus.
 std::string Coffin(const std::string& name, float x, const std::string& fields) {
   return R"(
-  {"id": ")" + name + R"(", "name": ")" + name + R"(", "layer": "object", "position": [)" + std::to_string(x) + R"(, 0],
+  {"id": ")" +
+         name + R"(", "name": ")" + name + R"(", "layer": "object", "position": [)" +
+         std::to_string(x) + R"(, 0],
    "components": [{"type": "SpriteRenderer", "fields": {"sprite": "chest"}},
                   {"type": "AudioSource", "fields": {"playOnAwake": false, "spatial": false}},
                   {"type": "BoxCollider2D", "fields": {"size": [0.8, 0.8]}},
                   {"type": "CircleCollider2D", "fields": {"radius": 0.55, "isTrigger": true}},
                   {"type": "Chest", "fields": {"soundToPlay": "chest", "chestOpened": "chest_open", "openActionPanel": ")" +
          name + R"(Panel", "radius": 1.2, "saviorLayer": "player", )" + fields + R"(}}]},
-  {"id": ")" + name + R"(Panel", "name": ")" + name + R"(Panel", "active": false})";
+  {"id": ")" +
+         name + R"(Panel", "name": ")" + name + R"(Panel", "active": false})";
 }
 
 const char* const kFoundPanel = R"(
@@ -45,12 +48,17 @@ const char* const kFoundPanel = R"(
   {"id": "ads", "name": "Ads", "components": [{"type": "AdSystem"}]})";
 
 struct Crypt {
-  explicit Crypt(const std::string& fields = R"("awardQty": 50, "awardQtySup": 200)", const std::string& more = "") {
+  explicit Crypt(const std::string& fields = R"("awardQty": 50, "awardQtySup": 200)",
+                 const std::string& more = "") {
     std::string error;
-    EXPECT_TRUE(t.Load(Scene(Coffin("Coffin", 3, fields) + "," + kFoundPanel + (more.empty() ? "" : "," + more)), &error)) << error;
+    EXPECT_TRUE(t.Load(
+        Scene(Coffin("Coffin", 3, fields) + "," + kFoundPanel + (more.empty() ? "" : "," + more)),
+        &error))
+        << error;
     t.Step();
     chest = Named("Coffin").GetComponent<Chest>();
-    unlocks = Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { unlocked.push_back(q); });
+    unlocks = Achievement::OnEventUnlockAchievement.Subscribe(
+        [this](QuestName q) { unlocked.push_back(q); });
   }
   ~Crypt() { Achievement::OnEventUnlockAchievement.Unsubscribe(unlocks); }
 
@@ -177,7 +185,7 @@ TEST(Chest, OpeningFillsTheFoundObjectPanelStoresTheSoulsAndOffersTheBonus) {
   EXPECT_EQ(c.Named("Ads").GetComponent<AdSystem>()->awardQty, 200);
 
   GameObject& coffin = c.Named("Coffin");
-  EXPECT_FALSE(coffin.GetComponent<BoxCollider2D>()->enabled());  // the solid box is off...
+  EXPECT_FALSE(coffin.GetComponent<BoxCollider2D>()->enabled());    // the solid box is off...
   EXPECT_TRUE(coffin.GetComponent<CircleCollider2D>()->enabled());  // ...the wave trigger stays
   EXPECT_EQ(coffin.GetComponent<SpriteRenderer>()->sprite, AssetRef<Sprite>("chest_open"));
   c.t.Step();
@@ -185,7 +193,8 @@ TEST(Chest, OpeningFillsTheFoundObjectPanelStoresTheSoulsAndOffersTheBonus) {
 }
 
 TEST(Chest, TheBonusOnOfferIsTheLastOpenedCoffins) {
-  Crypt c(R"("awardQty": 10, "awardQtySup": 200)", Coffin("Other", -3, R"("awardQty": 20, "awardQtySup": 30)"));
+  Crypt c(R"("awardQty": 10, "awardQtySup": 200)",
+          Coffin("Other", -3, R"("awardQty": 20, "awardQtySup": 30)"));
   StoreSouls(0);
   AdSystem& ads = *c.Named("Ads").GetComponent<AdSystem>();
   EXPECT_EQ(ads.awardQty, 0);
@@ -207,7 +216,8 @@ TEST(Chest, TheStoredTotalAfterAnOpening) {
     const char* what;
     const char* stored;  // null: nothing stored yet; else the scrambled text to store
     int award;
-    const char* storedAfter;  // the unscrambled total; null: the text is kept and the coffin stays shut
+    const char*
+        storedAfter;  // the unscrambled total; null: the text is kept and the coffin stays shut
   };
   const Case cases[] = {
       {"nothing stored yet counts as no souls", nullptr, 50, "50"},

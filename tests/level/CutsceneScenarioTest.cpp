@@ -21,7 +21,9 @@ Json Fields(const Json& object, const std::string& type) {
     if (c["type"] == type) return c["fields"];
   return nullptr;
 }
-Json Cell(const Json& object) { return Json::array({object["position"][0], object["position"][1]}); }
+Json Cell(const Json& object) {
+  return Json::array({object["position"][0], object["position"][1]});
+}
 Json LifeOf(const Json& dump, const Json& person) {
   for (auto& o : dump["objects"])
     if (o["name"] == "PersonLife" && o["parent"] == person["id"]) return Fields(o, "Life");
@@ -31,11 +33,13 @@ Json LifeOf(const Json& dump, const Json& person) {
 // Two steps east along the bottom hall bring the player into the area at (4, 1); the runner
 // comes down the east passage with the hunter after it and dies in the hall about 1.4 s later.
 TEST(SecondLevelChase, SwipesAreOffFromTheEntryUntilTwoSecondsAfterTheDeathAndOnAfter) {
-  testing_support::LevelRun r = testing_support::PlayScene(
-      "Lvl2",
-      "0.5 swipe right\n1.0 swipe right\n1.8 dump DUMP0\n2.0 swipe up\n3.5 dump DUMP1\n3.6 swipe up\n"
-      "5.0 dump DUMP2\n5.1 swipe up\n6.0 dump DUMP3\n6.2 swipe left\n6.8 swipe right\n7.5 dump DUMP4\n7.6 quit\n",
-      5);
+  testing_support::LevelRun r =
+      testing_support::PlayScene("Lvl2",
+                                 "0.5 swipe right\n1.0 swipe right\n1.8 dump DUMP0\n2.0 swipe "
+                                 "up\n3.5 dump DUMP1\n3.6 swipe up\n"
+                                 "5.0 dump DUMP2\n5.1 swipe up\n6.0 dump DUMP3\n6.2 swipe "
+                                 "left\n6.8 swipe right\n7.5 dump DUMP4\n7.6 quit\n",
+                                 5);
   auto stage = [&](int i) { return Fields(Object(r.dumps[i], "Chase Area"), "cutscene")["stage"]; };
   auto allowed = [&](int i) { return Fields(Object(r.dumps[i], "Swipe"), "Swipe")["allowSwipe"]; };
   auto player = [&](int i) { return Object(r.dumps[i], "Player"); };

@@ -1,7 +1,7 @@
 // The scripted chase: nobody stirs before the player walks in; then steering stops, the person
 // runs to the player with the creature after it, the body stays where it falls, and 2 s later
-// both walk slowly to the end point and steering comes back, held there from then on. A chase that cannot
-// end with the person's death still gives control back.
+// both walk slowly to the end point and steering comes back, held there from then on. A chase that
+// cannot end with the person's death still gives control back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,7 +82,9 @@ struct Chase {
   Life& playerLife() { return *player().GetComponent<Life>(); }
   SaveAlert& call() { return *person().GetComponent<SaveAlert>(); }
   ZombieAlert& growl() { return *creature().GetComponent<ZombieAlert>(); }
-  static Ref<GameObject> TargetOf(GameObject& walker) { return walker.GetComponent<AIDestinationSetter>()->target; }
+  static Ref<GameObject> TargetOf(GameObject& walker) {
+    return walker.GetComponent<AIDestinationSetter>()->target;
+  }
   static float SpeedOf(GameObject& walker) { return walker.GetComponent<AIPath>()->maxSpeed; }
   Vec2 MarkerAt() { return Named("Destination").transform.position().xy(); }
 
@@ -108,7 +110,8 @@ struct Chase {
   }
   int OneShots(const std::string& clip) {
     int n = 0;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) n += r.clip == clip;
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      n += r.clip == clip;
     return n;
   }
   int Count(const std::string& name) {

@@ -25,7 +25,8 @@ std::string Door(const std::string& fields) {
   {"id": "glow", "name": "Glow", "parent": "door", "components": [{"type": "Light2D"}]},
   {"id": "open", "name": "Open", "position": [6, 1]})";
 }
-const char* const kNeedsBoth = R"("needKey": true, "keys": [{"keyPerson": "anna"}, {"keyPerson": "ben"}])";
+const char* const kNeedsBoth =
+    R"("needKey": true, "keys": [{"keyPerson": "anna"}, {"keyPerson": "ben"}])";
 
 struct LockedDoor : DoorsLevel {
   explicit LockedDoor(const std::string& fields = kNeedsBoth) : DoorsLevel(Door(fields)) {
@@ -96,7 +97,8 @@ TEST(DoorLocked, TouchedWithSomeOfThePeopleTheCountAddsUpOverTouchesUntilItOpens
   d.Touch();  // nobody yet: nothing to add
   d.Rescue("Anna");
   d.Touch();
-  EXPECT_EQ(d.StatusLines(), (std::vector<std::string>{"Bring the survivors: 0/2", "Bring the survivors: 1/2"}));
+  EXPECT_EQ(d.StatusLines(),
+            (std::vector<std::string>{"Bring the survivors: 0/2", "Bring the survivors: 1/2"}));
   EXPECT_FALSE(d.door->doorUnlocked);
   EXPECT_EQ(d.door->keyFound, 1);
 
@@ -128,7 +130,8 @@ TEST(DoorLocked, PeopleOtherThanTheNeededOnesDoNotCount) {
 }
 
 TEST(DoorLocked, ADoorNeedingNobodyOpensAtTheFirstTouchAfterTheReveal) {
-  for (const char* fields : {R"("needKey": true)", R"("needKey": false, "keys": [{"keyPerson": "anna"}])"}) {
+  for (const char* fields :
+       {R"("needKey": true)", R"("needKey": false, "keys": [{"keyPerson": "anna"}])"}) {
     SCOPED_TRACE(fields);
     LockedDoor d(fields);
     d.Touch();

@@ -11,8 +11,8 @@
 #include "platform/World.h"
 #include "platform/nav/AIPath.h"
 #include "platform/render/Light2D.h"
-#include "platform/services/Analytics.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Analytics.h"
 #include "ui/DisplayCredit.h"
 
 namespace noctel::doors_test {
@@ -36,12 +36,14 @@ std::string Exit(const std::string& fields) {
    "components": [{"type": "MenuNav", "fields": {"panelToOpen": ["creditsPanel"]}}, {"type": "DisplayCredit", "fields": {"doorReveal": "exit"}}]},
   {"id": "creditsPanel", "name": "CreditsPanel", "parent": "credits", "active": false, "components": [{"type": "RectTransform"}]})";
 }
-const char* const kNeedsBoth = R"("needKey": true, "askReview": true, "keys": [{"keyPerson": "anna"}, {"keyPerson": "ben"}])";
+const char* const kNeedsBoth =
+    R"("needKey": true, "askReview": true, "keys": [{"keyPerson": "anna"}, {"keyPerson": "ben"}])";
 
 struct ExitDoor : DoorsLevel {
   explicit ExitDoor(const std::string& fields = kNeedsBoth) : DoorsLevel(Exit(fields)) {
     door = FindObjectOfType<DoorReveal>();
-    unlocks = Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { unlocked.push_back(q); });
+    unlocks = Achievement::OnEventUnlockAchievement.Subscribe(
+        [this](QuestName q) { unlocked.push_back(q); });
   }
   ~ExitDoor() { Achievement::OnEventUnlockAchievement.Unsubscribe(unlocks); }
   void Reveal() { Wave({9.6f, 0}); }
@@ -84,7 +86,8 @@ TEST(ExitDoor, HiddenUntilAWaveAndEveryWaveIsSwallowedAndShowsThePicture) {
   d.t.StepSeconds(2);
   EXPECT_FALSE(d.Wave({9.8f, 0.2f}));
   EXPECT_TRUE(picture.enabled());
-  EXPECT_EQ(d.Named("Exit Door").GetComponent<AudioSource>()->playingOneShots(), 0);  // the sound was once
+  EXPECT_EQ(d.Named("Exit Door").GetComponent<AudioSource>()->playingOneShots(),
+            0);  // the sound was once
 }
 
 TEST(ExitDoor, PeopleDeliveredOneByOneStopAtTheDoorAreCheckpointsAndWinTheLevelWhenAllHaveCome) {
@@ -96,7 +99,8 @@ TEST(ExitDoor, PeopleDeliveredOneByOneStopAtTheDoorAreCheckpointsAndWinTheLevelW
   EXPECT_TRUE(d.Moves("Ben"));
   EXPECT_TRUE(d.door->keys[0].keyUsed);
   EXPECT_TRUE(d.motor().personSaved[0].keyUsed);
-  EXPECT_EQ(d.StatusLines(), (std::vector<std::string>{"Checkpoint reached", "Bring the survivors: 1/2"}));
+  EXPECT_EQ(d.StatusLines(),
+            (std::vector<std::string>{"Checkpoint reached", "Bring the survivors: 1/2"}));
   EXPECT_EQ(CheckPoint::checkPoint->checkPos, (Vec2{9, 0}));
   d.t.Step(30);  // standing still in range: once only
   EXPECT_EQ(d.StatusLines().size(), 2u);
@@ -117,7 +121,8 @@ TEST(ExitDoor, PeopleDeliveredOneByOneStopAtTheDoorAreCheckpointsAndWinTheLevelW
   EXPECT_FALSE(d.Active("WinPanel"));
   EXPECT_TRUE(d.t.Logged("Called by the button WIN to ask review"));
   ASSERT_EQ(d.LevelEnds().size(), 1u);
-  EXPECT_EQ(d.LevelEnds()[0].value, "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version());
+  EXPECT_EQ(d.LevelEnds()[0].value,
+            "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version());
   EXPECT_TRUE(d.unlocked.empty());
 
   d.t.Step(10);
@@ -132,13 +137,19 @@ TEST(ExitDoor, ADoorWithoutPeopleWinsAtOnceAndMayUnlockItsAchievement) {
     std::vector<QuestName> unlocked;
   };
   const Case cases[] = {
-      {R"("needKey": false, "achievement": true, "achievementName": "TheFirstDoor")", 3, {QuestName::TheFirstDoor}},
-      {R"("needKey": false, "achievement": true, "achievementName": "NoDieToday")", 0, {QuestName::NoDieToday}},
+      {R"("needKey": false, "achievement": true, "achievementName": "TheFirstDoor")",
+       3,
+       {QuestName::TheFirstDoor}},
+      {R"("needKey": false, "achievement": true, "achievementName": "NoDieToday")",
+       0,
+       {QuestName::NoDieToday}},
       {R"("needKey": false, "achievement": true, "achievementName": "NoDieToday")", 1, {}},
       {R"("needKey": false, "achievement": true, "achievementName": "TheFirstRescue")", 0, {}},
       {R"("needKey": false, "achievement": false, "achievementName": "TheFirstDoor")", 0, {}},
       {R"("needKey": false, "askReview": true)", 0, {}},
-      {R"("needKey": true, "achievement": true, "achievementName": "TheFirstDoor")", 0, {}},  // no people needed
+      {R"("needKey": true, "achievement": true, "achievementName": "TheFirstDoor")",
+       0,
+       {}},  // no people needed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);

@@ -76,7 +76,9 @@ struct DoorsLevel {
     return wave;
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
+  std::vector<std::string> StatusLines() {
+    return testing_support::StatusLinesOf(Named("SystemInfo"));
+  }
   // Row y = 0 of the path grid, x = 0 first: '.' walkable, '#' not.
   std::string Corridor() { return AstarPath::active->GridRows().at(2); }
 

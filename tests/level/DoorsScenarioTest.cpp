@@ -34,10 +34,12 @@ struct FirstLevel {
     t.world.LoadScene(scene);
     t.Step();
   }
-  void PlayUntil(double seconds, const std::vector<Step>& steps, const std::function<void()>& everyFrame = {}) {
+  void PlayUntil(double seconds, const std::vector<Step>& steps,
+                 const std::function<void()>& everyFrame = {}) {
     size_t next = 0;
     while (Time::time() + 1e-9 < seconds) {
-      while (next < steps.size() && steps[next].first <= Time::time() + 1e-9) (PlayerMotor::playerMotor.get()->*steps[next++].second)();
+      while (next < steps.size() && steps[next].first <= Time::time() + 1e-9)
+        (PlayerMotor::playerMotor.get()->*steps[next++].second)();
       t.Step();
       if (everyFrame) everyFrame();
     }
@@ -52,7 +54,8 @@ struct FirstLevel {
   TestWorld t;
 };
 
-constexpr auto R = &PlayerMotor::GoRight, L = &PlayerMotor::GoLeft, U = &PlayerMotor::GoUp, D = &PlayerMotor::GoDown;
+constexpr auto R = &PlayerMotor::GoRight, L = &PlayerMotor::GoLeft, U = &PlayerMotor::GoUp,
+               D = &PlayerMotor::GoDown;
 
 TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   FirstLevel l;
@@ -62,9 +65,9 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   ASSERT_EQ(AstarPath::active->GridRows()[11 - 4][11], '#');  // the cellar door shuts the doorway
 
   // The store survivor, then the study survivor behind the zombie's back.
-  l.PlayUntil(10.5, {{0.5, R}, {0.8, R}, {1.1, D}, {1.4, D}, {1.7, D}, {2.0, L}, {5.0, R}, {5.3, U}, {5.6, U}, {5.9, U},
-                     {6.2, R}, {6.5, R}, {6.8, R}, {7.1, U}, {7.4, U}, {7.7, U}, {8.0, R}, {8.3, R}, {8.6, R}, {8.9, R},
-                     {9.2, R}, {9.5, U}});
+  l.PlayUntil(10.5, {{0.5, R}, {0.8, R}, {1.1, D}, {1.4, D}, {1.7, D}, {2.0, L}, {5.0, R}, {5.3, U},
+                     {5.6, U}, {5.9, U}, {6.2, R}, {6.5, R}, {6.8, R}, {7.1, U}, {7.4, U}, {7.7, U},
+                     {8.0, R}, {8.3, R}, {8.6, R}, {8.9, R}, {9.2, R}, {9.5, U}});
   ASSERT_EQ(motor.personSaved.size(), 2u);
   ASSERT_FALSE(l.Named("Player").GetComponent<Life>()->dead);
 
@@ -79,7 +82,17 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
     creditOpenings += open && !creditsWereOpen;
     creditsWereOpen = open;
   };
-  l.PlayUntil(18.8, {{15.5, D}, {15.8, L}, {16.1, D}, {16.4, D}, {16.7, L}, {17.0, D}, {17.3, U}, {17.6, D}, {17.9, U}}, watch);
+  l.PlayUntil(18.8,
+              {{15.5, D},
+               {15.8, L},
+               {16.1, D},
+               {16.4, D},
+               {16.7, L},
+               {17.0, D},
+               {17.3, U},
+               {17.6, D},
+               {17.9, U}},
+              watch);
   EXPECT_TRUE(door.doorIsRevealed);
   EXPECT_TRUE(door.doorUnlocked);
   EXPECT_EQ(door.keyFound, 2);
@@ -103,7 +116,8 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   // Each delivery is a checkpoint where the player was on arriving in the door's range.
   EXPECT_NEAR(CheckPoint::checkPoint->checkPos.y, 2, 1e-3);
   EXPECT_GT(CheckPoint::checkPoint->checkPos.x, 12.5f);
-  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text, "Checkpoint reached");
+  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text,
+            "Checkpoint reached");
 
   // The credits open once the rating dialog is closed, once; closed, they stay closed, and the
   // win panel shows.

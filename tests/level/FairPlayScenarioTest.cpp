@@ -30,7 +30,8 @@ using testing_support::TestWorld;
 // A player who does nothing is still alive after 10 s, in every level.
 TEST(FairStart, AnIdlePlayerSurvivesTheFirstTenSecondsOfEveryLevel) {
   for (const char* scene : {"Lvl1", "Lvl2", "Tutorial"}) {
-    testing_support::LevelRun r = testing_support::PlayScene(scene, "10.0 dump DUMP0\n10.1 quit\n", 1);
+    testing_support::LevelRun r =
+        testing_support::PlayScene(scene, "10.0 dump DUMP0\n10.1 quit\n", 1);
     Json player = testing_support::ObjectNamed(r.dumps[0], "Player");
     EXPECT_NE(testing_support::Fields(player, "Life")["dead"], true) << scene;
     EXPECT_EQ(r.log.find("Player is dead"), std::string::npos) << scene << "\n" << r.log;
@@ -41,13 +42,15 @@ TEST(FairStart, AnIdlePlayerSurvivesTheFirstTenSecondsOfEveryLevel) {
 // writing types out in full with the player alive.
 TEST(FairReading, TheFirstLevelsParchmentIsReadToItsEndInPeace) {
   testing_support::LevelRun r = testing_support::PlayLevel(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe left\n2.0 swipe left\n"
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe left\n2.0 swipe "
+      "left\n"
       "2.3 swipe left\n3.0 tap ReadButton\n9.0 dump DUMP0\n9.1 quit\n",
       1, "--lang en");
   Json player = testing_support::ObjectNamed(r.dumps[0], "Player");
   EXPECT_EQ(testing_support::Fields(player, "Life")["dead"], false) << r.log;
   EXPECT_EQ(testing_support::ObjectNamed(r.dumps[0], "ParchmentPanel")["active"], true);
-  EXPECT_EQ(testing_support::Fields(testing_support::ObjectNamed(r.dumps[0], "ParchmentText"), "Text")["text"],
+  EXPECT_EQ(testing_support::Fields(testing_support::ObjectNamed(r.dumps[0], "ParchmentText"),
+                                    "Text")["text"],
             "Day three. The lights died first. Then the neighbours stopped screaming.");
 }
 
@@ -88,7 +91,8 @@ TEST(FairStart, AReturnToEveryCheckpointOfTheFirstLevelIsSafeForTenSeconds) {
     Level l;
     if (*area)
       for (auto& go : l.t.world.objects())  // the area itself, not the story zone of the same name
-        if (go && go->name == area && go->CompareTag("CheckPoint")) CheckPoint::checkPoint->checkPos = go->transform.position().xy();
+        if (go && go->name == area && go->CompareTag("CheckPoint"))
+          CheckPoint::checkPoint->checkPos = go->transform.position().xy();
     l.PlayerLife().Lost();
     l.t.StepSeconds(3);
     GameManagement::gameManagement->GoToCheckPoint();
@@ -110,7 +114,8 @@ TEST(FairCount, PeopleSentBackByAReturnCountOnlyOnceReachedAgain) {
   EXPECT_FALSE(l.Named("Survivor (east room)").GetComponent<SaveAlert>()->personAdd);
   l.AtTheExit({7, 1, -1});
   EXPECT_FALSE(l.Exit().WinStatus());
-  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text, "Bring the survivors: 0/1");
+  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text,
+            "Bring the survivors: 0/1");
 }
 
 // Killed on the doorstep: no win panel over the defeat panel, and no one delivered.
@@ -181,10 +186,12 @@ TEST(Credits, EveryHeadingHasNames) {
     Level l(scene);
     l.Named("Credits").GetComponent<MenuNav>()->OpenPanel();
     l.t.Step();
-    for (const char* names : {"CreditsDesignNames", "CreditsProgrammingNames", "CreditsArtNames", "CreditsSoundNames"}) {
+    for (const char* names : {"CreditsDesignNames", "CreditsProgrammingNames", "CreditsArtNames",
+                              "CreditsSoundNames"}) {
       GameObject* line = GameObject::Find(names);
       ASSERT_NE(line, nullptr) << scene << " " << names;
-      EXPECT_NE(line->GetComponent<Text>()->text.find("Noctel"), std::string::npos) << scene << " " << names;
+      EXPECT_NE(line->GetComponent<Text>()->text.find("Noctel"), std::string::npos)
+          << scene << " " << names;
     }
   }
 }

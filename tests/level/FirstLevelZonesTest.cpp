@@ -30,7 +30,8 @@ TEST(FirstLevelZones, TheStoreRoomReportsThePlayersFirstEntryOnly) {
   EXPECT_FLOAT_EQ(playerY(r.dumps[1]), 3);  // back in the room
   const std::string prefix = "Analytics=>StoryStep : _Lvl1_" + Application::version() + "_";
   EXPECT_EQ(Count(r.log, prefix + "StoreRoom_"), 1) << r.log;
-  for (const char* room : {"BloodRoom", "Study", "Cellar"}) EXPECT_EQ(Count(r.log, prefix + room + "_"), 0) << room;
+  for (const char* room : {"BloodRoom", "Study", "Cellar"})
+    EXPECT_EQ(Count(r.log, prefix + room + "_"), 0) << room;
   int zones = 0;
   for (auto& o : r.dumps[1]["objects"])
     for (auto& c : o["components"])

@@ -32,7 +32,9 @@ inline void PutPlayer(TestWorld& t, Vec2 at) {
 inline std::string StoredSouls() {
   return Encrpt::encrpt->DecryptC(PlayerPrefs::GetString(KeyName(KeyPref::ssss)));
 }
-inline void StoreSouls(int n) { PlayerPrefs::SetString(KeyName(KeyPref::ssss), Encrpt::encrpt->EncrptN(n)); }
+inline void StoreSouls(int n) {
+  PlayerPrefs::SetString(KeyName(KeyPref::ssss), Encrpt::encrpt->EncrptN(n));
+}
 
 inline Json FieldsOf(const Json& object, const std::string& type) {
   for (auto& c : object["components"])

@@ -14,9 +14,13 @@ namespace {
 using namespace testing_support;  // the dump readers
 
 using Played = testing_support::LevelRun;
-Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps, "--lang en"); }
+Played Play(const std::string& script, int dumps) {
+  return testing_support::PlayLevel(script, dumps, "--lang en");
+}
 
-std::string TextOf(const Json& dump, const std::string& name) { return Fields(ObjectNamed(dump, name), "Text")["text"]; }
+std::string TextOf(const Json& dump, const std::string& name) {
+  return Fields(ObjectNamed(dump, name), "Text")["text"];
+}
 bool PanelOf(const Json& dump, const std::string& breakable) {
   return ById(dump, Fields(ObjectNamed(dump, breakable), "Break")["BreakActionPanel"])["active"];
 }
@@ -26,7 +30,8 @@ TEST(FirstLevelLoot, BreakTakeWalkInBreakAgainAndRead) {
       "0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n"
       "1.4 tap BreakButton\n1.5 tap TakeButton\n1.5 tap TakeButton\n1.6 dump DUMP1\n"
       "1.8 swipe left\n2.4 dump DUMP2\n"
-      "2.5 swipe right\n2.7 swipe right\n2.9 swipe right\n3.1 swipe right\n4.0 tap BreakButton\n4.1 tap ReadButton\n"
+      "2.5 swipe right\n2.7 swipe right\n2.9 swipe right\n3.1 swipe right\n4.0 tap "
+      "BreakButton\n4.1 tap ReadButton\n"
       "5.1 dump DUMP3\n6.6 dump DUMP4\n6.7 quit\n",
       5);
   const auto& d = run.dumps;
@@ -47,7 +52,8 @@ TEST(FirstLevelLoot, BreakTakeWalkInBreakAgainAndRead) {
   EXPECT_EQ(TextOf(d[3], "ParchmentText"), "");
   std::string typed = TextOf(d[4], "ParchmentText");
   EXPECT_FALSE(typed.empty());
-  EXPECT_EQ(std::string("They cannot see either. They listen.").compare(0, typed.size(), typed), 0) << typed;
+  EXPECT_EQ(std::string("They cannot see either. They listen.").compare(0, typed.size(), typed), 0)
+      << typed;
 }
 
 }  // namespace

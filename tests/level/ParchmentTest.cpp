@@ -49,20 +49,26 @@ struct Reading {
   float Fade() { return reader->parchmentBrailleMat()->GetFloat("_FadeAmount"); }
   int OneShots(const std::string& clip) {
     int n = 0;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) n += r.clip == clip;
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      n += r.clip == clip;
     return n;
   }
-  static std::string English(const char* key) { return LocalizationSystem::GetLocalisedValue(key).value_or("?"); }
+  static std::string English(const char* key) {
+    return LocalizationSystem::GetLocalisedValue(key).value_or("?");
+  }
 
   TestWorld t;
   Parchment* reader = nullptr;
 };
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 TEST(Parchments, TheReadButtonFollowsTheRangeAndOutOfRangeATapDoesNothing) {
   Reading r;
-  for (auto [x, east, west] : {std::tuple{2.f, true, false}, {0.f, false, false}, {-2.f, false, true}}) {
+  for (auto [x, east, west] :
+       {std::tuple{2.f, true, false}, {0.f, false, false}, {-2.f, false, true}}) {
     PutPlayer(r.t, {x, 0});
     EXPECT_EQ(r.Active("EastPanel"), east) << x;
     EXPECT_EQ(r.Active("WestPanel"), west) << x;

@@ -25,7 +25,8 @@ std::string Door(float rotation = -90, const std::string& fields = "") {
 }
 
 struct PushDoorLevel : DoorsLevel {
-  explicit PushDoorLevel(float rotation = -90, const std::string& fields = "") : DoorsLevel(Door(rotation, fields)) {
+  explicit PushDoorLevel(float rotation = -90, const std::string& fields = "")
+      : DoorsLevel(Door(rotation, fields)) {
     door = FindObjectOfType<PushDoor>();
   }
   bool PanelShown() {
@@ -136,7 +137,8 @@ TEST(PushDoor, ASlamDuringTheOpeningRunsAlongsideItAndTheSwingThatEndsLastDecide
     float closeDuration;  // 0.25: over in 5 frames; 0.005: in 201, after the opening
     bool blocks;
   };
-  for (Case c : {Case{"the opening ends last", 0.5, 0.25f, false}, Case{"the slam ends last", 1.5, 0.005f, true}}) {
+  for (Case c : {Case{"the opening ends last", 0.5, 0.25f, false},
+                 Case{"the slam ends last", 1.5, 0.005f, true}}) {
     SCOPED_TRACE(c.name);
     PushDoorLevel d;
     d.Put(d.player(), {5, 0});

@@ -40,7 +40,8 @@ TEST(Beacons, TheLastBeaconIsPlacedOnThePlayersCellAndTheNextTapSaysNoneAreLeft)
   EXPECT_EQ(l.checkPoint().checkPos, (Vec2{4, 2}));
   EXPECT_EQ(l.StatusLines(), (std::vector<std::string>{"Checkpoint reached"}));
   EXPECT_EQ(OneShotsOn(l.t, "Player"), (std::vector<std::string>{"beacon"}));
-  EXPECT_EQ(LinesAfterLanguage(l.t), (std::vector<std::string>{"0"}));  // the stored stock, read back
+  EXPECT_EQ(LinesAfterLanguage(l.t),
+            (std::vector<std::string>{"0"}));  // the stored stock, read back
 
   l.Put({6, 3});
   Debug::StartCapture();
@@ -49,7 +50,8 @@ TEST(Beacons, TheLastBeaconIsPlacedOnThePlayersCellAndTheNextTapSaysNoneAreLeft)
   EXPECT_EQ(l.checkPoint().checkPos, (Vec2{4, 2}));
   EXPECT_EQ(l.beacons().baliseNumb, 0);
   EXPECT_EQ(l.StatusLines().back(), "No beacons left");
-  EXPECT_EQ(LinesAfterLanguage(l.t), (std::vector<std::string>{"No beacons left"}));  // and nothing stored
+  EXPECT_EQ(LinesAfterLanguage(l.t),
+            (std::vector<std::string>{"No beacons left"}));  // and nothing stored
   EXPECT_EQ(OneShotsOn(l.t, "Player").size(), 1u);
 }
 
@@ -57,7 +59,8 @@ TEST(Beacons, TheLastBeaconIsPlacedOnThePlayersCellAndTheNextTapSaysNoneAreLeft)
 TEST(Beacons, AddingOneCountsFromTheStoredStockWhateverItIs) {
   const struct {
     int stored, after;
-  } cases[] = {{0, 1}, {2, 3}, {-3, -2}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
+  } cases[] = {
+      {0, 1}, {2, 3}, {-3, -2}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
   for (auto c : cases) {
     ShopLevel l([&] { PlayerPrefs::SetInt(KeyName(KeyPref::balise), c.stored); });
     if (c.stored < 1) {

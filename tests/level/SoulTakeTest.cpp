@@ -40,7 +40,12 @@ struct Pickup {
 TEST(SoulsPickup, ThePanelFollowsTheRangeFrameByFrameUntilTheSoulsAreTaken) {
   Pickup p;
   EXPECT_FALSE(p.PanelShown());
-  for (auto [x, shown] : {std::pair{2.f, true}, {0.f, false}, {1.6f, true}, {4.4f, true}, {4.6f, false}, {2.f, true}}) {
+  for (auto [x, shown] : {std::pair{2.f, true},
+                          {0.f, false},
+                          {1.6f, true},
+                          {4.4f, true},
+                          {4.6f, false},
+                          {2.f, true}}) {
     PutPlayer(p.t, {x, 0});
     p.t.Step();
     EXPECT_EQ(p.PanelShown(), shown) << "player at " << x;

@@ -42,7 +42,8 @@ inline std::vector<std::string> StorySteps() {
 
 // What a story step of this scene is sent as, for the player "abc".
 inline std::string Step(const std::string& step, const std::string& startEnd) {
-  return "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version() + "_" + step + "_" + startEnd;
+  return "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version() + "_" + step +
+         "_" + startEnd;
 }
 
 }  // namespace noctel::story_test

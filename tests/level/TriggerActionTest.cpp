@@ -18,7 +18,8 @@ struct Story : player_test::Level {
   Story() {
     PlayerPrefs::SetString("playerId", "abc");
     t.Create("Managers")->AddComponent<OnBoarding>();
-    unlock = Achievement::OnEventUnlockAchievement.Subscribe([this](QuestName q) { unlocked.push_back(q); });
+    unlock = Achievement::OnEventUnlockAchievement.Subscribe(
+        [this](QuestName q) { unlocked.push_back(q); });
   }
   ~Story() { Achievement::OnEventUnlockAchievement.Unsubscribe(unlock); }
 
@@ -59,7 +60,8 @@ TEST(TriggerAction, AMoveStepWaitsForItsStartThenForTheNextMove) {
   s.t.Step();
   EXPECT_TRUE(a->actionIsLaunched);
   EXPECT_FALSE(s.motor->tutoChecked);  // cleared for the next move step
-  EXPECT_EQ(StorySteps(), (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
+  EXPECT_EQ(StorySteps(),
+            (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
   EXPECT_EQ(s.unlocked, std::vector<QuestName>{QuestName::WalkShadow});
   EXPECT_EQ(s.MovesLogged(), 1);
 
@@ -79,7 +81,8 @@ TEST(TriggerAction, AMoveMadeBeforeTheStartCountsAtTheFirstCheck) {
   s.t.Step();
   EXPECT_TRUE(a->actionIsLaunched);
   EXPECT_TRUE(s.unlocked.empty());  // this one does not unlock the walk in the dark
-  EXPECT_EQ(StorySteps(), (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
+  EXPECT_EQ(StorySteps(),
+            (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
 }
 
 TEST(TriggerAction, AnActionStartedInTheLevelDataStartsAtOnce) {
@@ -157,14 +160,16 @@ TEST(TriggerAction, WithAMoveAndAZoneTheFirstLaunchesAndTheOtherStillCountsLater
   s.t.Step();
   EXPECT_TRUE(a->actionIsLaunched);
   EXPECT_EQ(s.MovesLogged(), 2);
-  EXPECT_EQ(StorySteps(), (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
+  EXPECT_EQ(StorySteps(),
+            (std::vector<std::string>{Step("FirstMove", "start"), Step("FirstMove", "end")}));
   EXPECT_EQ(s.unlocked, std::vector<QuestName>{QuestName::WalkShadow});
 }
 
 TEST(TriggerAction, WithoutAnalyticsNoStoryStepIsSent) {
   Story s;
   auto* zone = s.t.Create("Zone")->AddComponent<ZoneTracker>();
-  TriggerAction* moved = s.Action([](TriggerAction& a) { a.sendAnalytics = false, a.confirmMove = a.startAction = true; });
+  TriggerAction* moved = s.Action(
+      [](TriggerAction& a) { a.sendAnalytics = false, a.confirmMove = a.startAction = true; });
   TriggerAction* reached = s.Action([&](TriggerAction& a) {
     a.sendAnalytics = false;
     a.triggerZone = a.startAction = true;
@@ -180,7 +185,8 @@ TEST(TriggerAction, WithoutAnalyticsNoStoryStepIsSent) {
 
 TEST(TriggerAction, MissingPartsLeaveTheStepWaitingInsteadOfFailing) {
   Story s;
-  TriggerAction* a = s.Action([](TriggerAction& a) { a.okButton = a.triggerZone = a.startAction = true; });
+  TriggerAction* a =
+      s.Action([](TriggerAction& a) { a.okButton = a.triggerZone = a.startAction = true; });
   s.t.Step(10);
   EXPECT_FALSE(a->actionIsLaunched);  // no panel to close, no zone to reach
 

@@ -16,7 +16,9 @@ namespace {
 using namespace testing_support;  // the dump readers
 
 using Played = testing_support::LevelRun;
-Played Play(const std::string& script, int dumps) { return testing_support::PlayScene("Tutorial", script, dumps); }
+Played Play(const std::string& script, int dumps) {
+  return testing_support::PlayScene("Tutorial", script, dumps);
+}
 
 Json Fields(const Json& dump, const std::string& name, const std::string& type) {
   const Json object = ObjectNamed(dump, name);
@@ -24,9 +26,15 @@ Json Fields(const Json& dump, const std::string& name, const std::string& type) 
     if (c["type"] == type) return c["fields"];
   return nullptr;
 }
-int Current(const Json& dump) { return Fields(dump, "Tutorial", "Tutorial")["currentScenario"].get<int>(); }
-Json StepAt(const Json& dump, int i) { return Fields(dump, "Tutorial", "Tutorial")["scenarioManager"][i]; }
-bool Shown(const Json& dump, const std::string& name) { return ObjectNamed(dump, name)["active"].get<bool>(); }
+int Current(const Json& dump) {
+  return Fields(dump, "Tutorial", "Tutorial")["currentScenario"].get<int>();
+}
+Json StepAt(const Json& dump, int i) {
+  return Fields(dump, "Tutorial", "Tutorial")["scenarioManager"][i];
+}
+bool Shown(const Json& dump, const std::string& name) {
+  return ObjectNamed(dump, name)["active"].get<bool>();
+}
 bool Launched(const Json& dump, const std::string& action) {
   return Fields(dump, action, "TriggerAction")["actionIsLaunched"].get<bool>();
 }
@@ -39,7 +47,8 @@ std::vector<std::string> StoryLines(const std::string& log) {
     size_t end = log.find('\n', at);
     if (end == std::string::npos) end = log.size();
     std::string line = log.substr(at, end - at);
-    if (line.rfind("Analytics=>StoryStep : ", 0) == 0 || line == "Launched action Move") out.push_back(line);
+    if (line.rfind("Analytics=>StoryStep : ", 0) == 0 || line == "Launched action Move")
+      out.push_back(line);
     at = end + 1;
   }
   return out;
@@ -50,8 +59,10 @@ std::string Story(const std::string& step) {
 
 TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   Played r = Play(
-      "1.0 dump DUMP0\n2.0 tap OkButton\n2.2 dump DUMP1\n2.4 dump DUMP2\n3.5 swipe right\n4.0 dump DUMP3\n"
-      "10.0 dump DUMP4\n10.5 swipe right\n10.8 swipe right\n11.1 swipe right\n11.4 swipe right\n11.7 swipe right\n"
+      "1.0 dump DUMP0\n2.0 tap OkButton\n2.2 dump DUMP1\n2.4 dump DUMP2\n3.5 swipe right\n4.0 dump "
+      "DUMP3\n"
+      "10.0 dump DUMP4\n10.5 swipe right\n10.8 swipe right\n11.1 swipe right\n11.4 swipe "
+      "right\n11.7 swipe right\n"
       "13.0 dump DUMP5\n18.0 dump DUMP6\n18.1 quit\n",
       7);
   // The welcome panel and its voice line; nothing else has started.
@@ -67,7 +78,8 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   EXPECT_EQ(Current(swipe), 1);
   EXPECT_TRUE(Launched(swipe, "WelcomeAction"));
   EXPECT_FALSE(Shown(swipe, "WelcomePanel"));
-  for (const char* shown : {"SwipeHint", "SwipeHand", "HandTrail"}) EXPECT_TRUE(Shown(swipe, shown)) << shown;
+  for (const char* shown : {"SwipeHint", "SwipeHand", "HandTrail"})
+    EXPECT_TRUE(Shown(swipe, shown)) << shown;
   EXPECT_FALSE(Launched(swipe, "FirstMoveAction"));
   // It drags from one anchor towards the other.
   const float from = ObjectNamed(swipe, "HandFrom")["position"][0].get<float>();
@@ -83,7 +95,8 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   EXPECT_EQ(Current(echo), 2);
   EXPECT_TRUE(Launched(echo, "FirstMoveAction"));
   EXPECT_EQ(Fields(echo, "Player", "PlayerMotor")["tutoChecked"], false);
-  for (const char* hidden : {"SwipeHint", "SwipeHand", "HandTrail"}) EXPECT_FALSE(Shown(echo, hidden)) << hidden;
+  for (const char* hidden : {"SwipeHint", "SwipeHand", "HandTrail"})
+    EXPECT_FALSE(Shown(echo, hidden)) << hidden;
   EXPECT_TRUE(Shown(echo, "EchoHint"));
 
   // After its 5 s: find the doorway.
@@ -108,34 +121,38 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   EXPECT_EQ(StepAt(done, 4)["endScenario"], true);
   EXPECT_TRUE(Shown(done, "EndHint"));
 
-  EXPECT_EQ(StoryLines(r.log), (std::vector<std::string>{Story("Welcome_start"), Story("FirstMove_start"),
-                                                          "Launched action Move", Story("FirstMove_end"),
-                                                          Story("Doorway_start"), Story("NextRoom_"),
-                                                          "Launched action Move"}));
+  EXPECT_EQ(StoryLines(r.log),
+            (std::vector<std::string>{Story("Welcome_start"), Story("FirstMove_start"),
+                                      "Launched action Move", Story("FirstMove_end"),
+                                      Story("Doorway_start"), Story("NextRoom_"),
+                                      "Launched action Move"}));
   EXPECT_NE(r.log.find("game services achievement \"WalkShadow\""), std::string::npos) << r.log;
 }
 
 TEST(TutorialScene, WhatThePlayerDidAheadEndsTheLaterStepsAtOnce) {
   // Straight into the next room before the OK: the move and the doorway are already done.
   Played r = Play(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.7 swipe right\n3.0 dump DUMP0\n"
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.7 swipe right\n3.0 "
+      "dump DUMP0\n"
       "4.0 tap OkButton\n4.3 dump DUMP1\n9.5 dump DUMP2\n9.6 quit\n",
       3);
   EXPECT_EQ(Current(r.dumps[0]), 0);  // the story waits for its OK
   EXPECT_EQ(Fields(r.dumps[0], "NextRoom", "ZoneTracker")["zoneActivated"], true);
   EXPECT_EQ(Current(r.dumps[1]), 2);  // the move lesson ended as soon as it began
   EXPECT_EQ(Current(r.dumps[2]), 4);  // and the doorway once the echo lesson's time was up
-  EXPECT_EQ(StoryLines(r.log), (std::vector<std::string>{Story("Welcome_start"), Story("NextRoom_"),
-                                                          Story("FirstMove_start"), "Launched action Move",
-                                                          Story("FirstMove_end"), Story("Doorway_start"),
-                                                          "Launched action Move"}));
+  EXPECT_EQ(StoryLines(r.log),
+            (std::vector<std::string>{Story("Welcome_start"), Story("NextRoom_"),
+                                      Story("FirstMove_start"), "Launched action Move",
+                                      Story("FirstMove_end"), Story("Doorway_start"),
+                                      "Launched action Move"}));
 }
 
 // The east room's exit door asks for nobody: revealed by the clicks of the walk there, it shows
 // the way on and gives the first door's achievement.
 TEST(TutorialScene, TheExitDoorAtTheEndOfTheEastRoomGivesTheFirstDoor) {
   Played r = Play(
-      "1.0 tap OkButton\n2.0 swipe right\n2.6 swipe right\n3.2 swipe right\n3.8 swipe right\n4.4 swipe right\n"
+      "1.0 tap OkButton\n2.0 swipe right\n2.6 swipe right\n3.2 swipe right\n3.8 swipe right\n4.4 "
+      "swipe right\n"
       "4.6 dump DUMP0\n5.0 swipe right\n7.0 dump DUMP1\n7.1 quit\n",
       2);
   EXPECT_FALSE(Fields(r.dumps[0], "Exit Door", "DoorReveal")["winStatus"].get<bool>());

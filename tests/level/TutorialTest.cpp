@@ -40,7 +40,7 @@ struct Script {
       {"id": "actionB", "name": "ActionB", "components": [{"type": "TriggerAction"}]},
       {"id": "plain", "name": "Plain"},
       {"id": "tutorial", "name": "Tutorial", "components": [{"type": "Tutorial", "fields": {"scenarioManager": )" +
-                       steps + "}}]}]}",
+                           steps + "}}]}]}",
                        &error))
         << error;
     tutorial = FindObjectOfType<Tutorial>();
@@ -65,7 +65,9 @@ struct Script {
     }
     return n;
   }
-  std::vector<MixerRecord> Voices() { return t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot); }
+  std::vector<MixerRecord> Voices() {
+    return t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot);
+  }
 
   TestWorld t;
   Tutorial* tutorial = nullptr;
@@ -96,8 +98,9 @@ TEST(Tutorial, TheStepsSoundPlaysOnceOnItsOwnSourceWhateverEndsTheStep) {
     const char* step;
     int framesToEnd;  // from the step's first frame to the frame it is marked ended
   };
-  for (Case c : {Case{R"({"triggerSound": true, "soundToDisplay": null})", 96},  // the clip's 1.5 s
-                 Case{R"({"triggerTime": true, "timeToWait": 0.5})", 32}}) {  // cut short by the time
+  for (Case c :
+       {Case{R"({"triggerSound": true, "soundToDisplay": null})", 96},  // the clip's 1.5 s
+        Case{R"({"triggerTime": true, "timeToWait": 0.5})", 32}}) {     // cut short by the time
     Script s(std::string("[") + c.step + ", {}]");
     s.StepAt(0).soundToDisplay = AssetRef<AudioClip>{"test/voice"};
     s.Frame();
@@ -178,7 +181,8 @@ TEST(Tutorial, ALateConditionOfAnEndedStepLeavesTheNextStepAlone) {
   {
     // The first step ends by its time; its click wait would then watch the second step's object,
     // whose action was launched long ago.
-    Script s(R"([{"triggerClic": true, "GOClic": "actionA", "triggerTime": true, "timeToWait": 0.25},
+    Script s(
+        R"([{"triggerClic": true, "GOClic": "actionA", "triggerTime": true, "timeToWait": 0.25},
                  {"triggerTime": true, "timeToWait": 3, "GOClic": "actionB"}, {}])");
     s.actionB->actionIsLaunched = true;
     EXPECT_EQ(s.FramesUntil(1), 1 + 16 + 1);
@@ -242,8 +246,9 @@ TEST(Tutorial, ItsFlagsListReadsAndDumpsFromLevelData) {
     if (c["type"] == "Tutorial") fields = c["fields"];
   EXPECT_EQ(fields["endScenario"], Json::parse("[true, false, true]"));
 
-  EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "Tutorial", "fields": {"endScenario": [true, 1]}}]}]})",
-                      &error));
+  EXPECT_FALSE(t.Load(
+      R"({"objects": [{"components": [{"type": "Tutorial", "fields": {"endScenario": [true, 1]}}]}]})",
+      &error));
   EXPECT_NE(error.find("endScenario[1]: expected true or false"), std::string::npos) << error;
 }
 

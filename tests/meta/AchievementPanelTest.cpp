@@ -53,15 +53,24 @@ std::string Scene(const std::string& rows = "") {
 // One row: its listener, a progress bar, steps text and a reward button with a localised label.
 std::string Row(const std::string& id, const std::string& quest) {
   return R"(,
-    {"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [
-      {"type": "AchievementListener", "fields": {"achievementListenerId": {"achievementId": ")" + quest + R"("},
-        "progressImg": ")" + id + R"(Bar", "progressTxt": ")" + id + R"(Steps", "buttonGet": ")" + id + R"(Get"}}]},
-    {"id": ")" + id + R"(Bar", "parent": ")" + id + R"(", "components": [{"type": "Image", "fields": {"type": "Filled"}}]},
-    {"id": ")" + id + R"(Steps", "parent": ")" + id + R"(", "components": [{"type": "Text"}]},
-    {"id": ")" + id + R"(Get", "parent": ")" + id + R"(", "components": [
+    {"id": ")" +
+         id + R"(", "name": ")" + id + R"(", "components": [
+      {"type": "AchievementListener", "fields": {"achievementListenerId": {"achievementId": ")" +
+         quest + R"("},
+        "progressImg": ")" +
+         id + R"(Bar", "progressTxt": ")" + id + R"(Steps", "buttonGet": ")" + id + R"(Get"}}]},
+    {"id": ")" +
+         id + R"(Bar", "parent": ")" + id +
+         R"(", "components": [{"type": "Image", "fields": {"type": "Filled"}}]},
+    {"id": ")" +
+         id + R"(Steps", "parent": ")" + id + R"(", "components": [{"type": "Text"}]},
+    {"id": ")" +
+         id + R"(Get", "parent": ")" + id + R"(", "components": [
       {"type": "Button", "fields": {"interactable": false, "onClick": [
-        {"object": ")" + id + R"(", "component": "AchievementListener", "op": "GetReward"}]}}]},
-    {"id": ")" + id + R"(Label", "parent": ")" + id + R"(Get", "components": [
+        {"object": ")" +
+         id + R"(", "component": "AchievementListener", "op": "GetReward"}]}}]},
+    {"id": ")" +
+         id + R"(Label", "parent": ")" + id + R"(Get", "components": [
       {"type": "Text", "fields": {"text": "Locked"}}, {"type": "TextLocaliserUI", "fields": {"key": "AchievementLocked_id"}}]})";
 }
 
@@ -98,7 +107,9 @@ class Panel : public ::testing::Test {
       if (go && go->name == name && !go->destroying()) return go.get();
     return nullptr;
   }
-  static Vec2 PopUpAt() { return Object("PopUp")->GetComponent<RectTransform>()->anchoredPosition(); }
+  static Vec2 PopUpAt() {
+    return Object("PopUp")->GetComponent<RectTransform>()->anchoredPosition();
+  }
   static std::string PopUpTitle() { return Object("popUpTitle")->GetComponent<Text>()->text; }
   static std::vector<GameServicesRecord> Reports() {
     std::vector<GameServicesRecord> out;
@@ -128,7 +139,8 @@ TEST_F(Panel, StepsAndUnlocksLastAcrossLaunchesAndAnUnlockPopsUpOnce) {
   EXPECT_EQ(PopUpTitle(), "Never Tired");
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], (GameServicesRecord{"reportProgress", "NeverTired", 100, 0, true}));
-  Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 5);  // an unlocked entry no longer counts
+  Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired,
+                                               5);  // an unlocked entry no longer counts
   EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 3);
 
   Launch();  // an unlock raised again at a later launch stays quiet
@@ -142,7 +154,8 @@ TEST_F(Panel, StepsAndUnlocksLastAcrossLaunchesAndAnUnlockPopsUpOnce) {
 
 TEST_F(Panel, ThePopUpSlidesInStaysAndLeavesAndTwoUnlocksTogetherShowOneAfterTheOther) {
   Launch();
-  Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);  // as the exit door does, both at once
+  Achievement::UnlockNoctelAchievement(
+      QuestName::TheFirstDoor);  // as the exit door does, both at once
   Achievement::UnlockNoctelAchievement(QuestName::NoDieToday);
   EXPECT_EQ(PopUpTitle(), "The First Door");  // the description is a key: the player's language
   EXPECT_EQ(Object("popUpIcon")->GetComponent<Image>()->sprite.name, "star_full");
@@ -178,14 +191,16 @@ TEST_F(Panel, WithSeveralListenersTheStepsGrowOncePerListenerAndAnUnlockPopsUpOn
   EXPECT_FALSE(Entry(QuestName::NeverTired).unlocked);
 
   Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 1);
-  EXPECT_EQ(Entry(QuestName::NeverTired).currentScore, 3);  // the first reaches 3, the second finds it unlocked
+  EXPECT_EQ(Entry(QuestName::NeverTired).currentScore,
+            3);  // the first reaches 3, the second finds it unlocked
   EXPECT_TRUE(Entry(QuestName::NeverTired).unlocked);
   EXPECT_EQ(Object("PopUp")->GetComponent<AudioSource>()->playingOneShots(), 1);
   EXPECT_EQ(Object("PopUp")->GetComponent<AchievementListener>()->pendingPopUps(), 1u);
   EXPECT_EQ(Object("RowDoor")->GetComponent<AchievementListener>()->pendingPopUps(), 0u);
   EXPECT_EQ(Reports().size(), 1u);
 
-  Achievement::UnlockNoctelAchievement(QuestName::TheFirstDoor);  // one pop-up more, queued on the same panel
+  Achievement::UnlockNoctelAchievement(
+      QuestName::TheFirstDoor);  // one pop-up more, queued on the same panel
   EXPECT_EQ(Object("PopUp")->GetComponent<AchievementListener>()->pendingPopUps(), 2u);
   EXPECT_EQ(Reports().size(), 2u);
 }
@@ -295,12 +310,14 @@ TEST_F(Panel, TheBridgeOperations) {
   EXPECT_EQ(Debug::Captured()[Debug::Captured().size() - 2].text, "submitting event level_up");
   EXPECT_EQ(Debug::Captured().back().text, "submitting event play");
 
-  GoogleServices::IncrementStepsAchievement("NeverTired", 3);  // the platform hears nothing of these
+  GoogleServices::IncrementStepsAchievement("NeverTired",
+                                            3);  // the platform hears nothing of these
   GoogleServices::PostToLeaderboard(12);
   GoogleServices::ShowLeaderboardUI();
   EXPECT_TRUE(GameServices::ReadRecord().empty());
 
-  const OperationInfo* show = services->Info()->FindOperation("ShowAchievementUI");  // a button's call
+  const OperationInfo* show =
+      services->Info()->FindOperation("ShowAchievementUI");  // a button's call
   ASSERT_TRUE(show);
   show->call(*services, ArgValue{});
   EXPECT_TRUE(GameServices::achievementsUIOpen());

@@ -27,9 +27,10 @@ std::string RunGame(const std::string& env, const std::string& args, const TempF
 Json Play(const TempFolder& dir, const std::string& lines, const std::string& env = "") {
   const auto state = dir.path() / "state.json";
   WriteFile(dir.path() / "run.script", lines + "7.9 dump " + state.string() + "\n");
-  RunGame(env, "--headless --profile " + (dir.path() / "P").string() + " --seconds 8 --script " +
-               (dir.path() / "run.script").string(),
-      dir);
+  RunGame(env,
+          "--headless --profile " + (dir.path() / "P").string() + " --seconds 8 --script " +
+              (dir.path() / "run.script").string(),
+          dir);
   return Json::parse(ReadFile(state));
 }
 
@@ -64,8 +65,10 @@ TEST(AchievementRun, UnlockReportLateAndTakeTheRewardFromTheMenu) {
   EXPECT_EQ(reports[0], (GameServicesRecord{"reportProgress", "TheBeginning", 100, 0, false}));
 
   // A returning player: the late report, then WelcomeBack with its pop-up, in the menu.
-  const Json menu = Play(dir, "5 tap MenuButton\n5.5 tap AchievementsButton\n6 tap AchievementTheBeginningGet\n"
-                              "6.5 tap AchievementTheBeginningGet\n6.6 tap AchievementWelcomeBackGet\n");
+  const Json menu =
+      Play(dir,
+           "5 tap MenuButton\n5.5 tap AchievementsButton\n6 tap AchievementTheBeginningGet\n"
+           "6.5 tap AchievementTheBeginningGet\n6.6 tap AchievementWelcomeBackGet\n");
   reports = Reports(dir);
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[1], (GameServicesRecord{"reportProgress", "TheBeginning", 100, 0, true}));
@@ -77,7 +80,8 @@ TEST(AchievementRun, UnlockReportLateAndTakeTheRewardFromTheMenu) {
   EXPECT_EQ(Field(Object(menu, "rowTheFirstDoorGetLabel"), "Text", "text"), "\"Locked\"");
   EXPECT_EQ(Field(Object(menu, "rowNeverTiredSteps"), "Text", "text"), "\"0/1000\"");
   // The 1000 of the new game: taking a reward grants nothing else.
-  EXPECT_EQ(RunGame("", "prefs get ssss --profile " + (dir.path() / "P").string(), dir), "\"Zqqq\"\n");
+  EXPECT_EQ(RunGame("", "prefs get ssss --profile " + (dir.path() / "P").string(), dir),
+            "\"Zqqq\"\n");
 }
 
 }  // namespace

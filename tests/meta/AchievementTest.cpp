@@ -37,12 +37,14 @@ TEST(Achievement, HandlersRunInSubscriptionOrderWithTheirArguments) {
       [&](QuestName q) { calls.push_back("first " + EnumName(q)); }));
   s.unlocks.push_back(Achievement::OnEventUnlockAchievement.Subscribe(
       [&](QuestName q) { calls.push_back("second " + EnumName(q)); }));
-  s.increments.push_back(Achievement::OnEventIncrement.Subscribe(
-      [&](QuestName q, int32_t steps) { calls.push_back(EnumName(q) + " +" + std::to_string(steps)); }));
+  s.increments.push_back(Achievement::OnEventIncrement.Subscribe([&](QuestName q, int32_t steps) {
+    calls.push_back(EnumName(q) + " +" + std::to_string(steps));
+  }));
 
   Achievement::UnlockNoctelAchievement(QuestName::TheBeginning);
   Achievement::IncrementNoctelStepsAchievement(QuestName::NeverTired, 3);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first TheBeginning", "second TheBeginning", "NeverTired +3"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first TheBeginning", "second TheBeginning",
+                                             "NeverTired +3"}));
 
   Achievement::OnEventUnlockAchievement.Unsubscribe(s.unlocks[0]);
   calls.clear();
@@ -58,7 +60,8 @@ TEST(Achievement, HandlersLeavingOrJoiningDuringARaise) {
   s.unlocks.push_back(event.Subscribe([&](QuestName) {
     calls.push_back(1);
     event.Unsubscribe(second);  // a listener destroyed by the first handler is not called
-    s.unlocks.push_back(event.Subscribe([&](QuestName) { calls.push_back(3); }));  // joins the next raise
+    s.unlocks.push_back(
+        event.Subscribe([&](QuestName) { calls.push_back(3); }));  // joins the next raise
   }));
   second = event.Subscribe([&](QuestName) { calls.push_back(2); });
   s.unlocks.push_back(second);

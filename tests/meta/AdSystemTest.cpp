@@ -35,7 +35,8 @@ TEST(AdSystem, TheIdentifierFollowsTheTestSwitchAndTheStoreOfTheBuild) {
     ads->isTestAd = c.testAd;
     ads->isTargetPlayStore = c.targetPlayStore;
     t.Step();
-    const std::string label = std::string(c.testAd ? "test " : "") + (c.targetPlayStore ? "play " : "") +
+    const std::string label = std::string(c.testAd ? "test " : "") +
+                              (c.targetPlayStore ? "play " : "") +
                               std::to_string(static_cast<int>(c.platform));
     EXPECT_EQ(ads->gameID, c.gameId) << label;
     EXPECT_EQ(Advertisement::isInitialized(), *c.gameId != '\0') << label;
@@ -55,9 +56,11 @@ TEST(AdSystem, AFinishedSoulsVideoAddsItsAmountToTheStoredBalance) {
   EXPECT_EQ(ShopLevel::StoredSouls(), 170);
   EXPECT_EQ(l.Display(), "170");
   EXPECT_EQ(l.Events(), (std::vector<std::string>{"AdGetSouls"}));
-  EXPECT_EQ(l.t.LogLines(), (std::vector<std::string>{
-                                "Asking RewardedVideo", "Analizing Zmq", "Get More 120", "ssss: ZHq",
-                                "Analytics=> Player has watching an ad to get Souls abc_ShopLevel_" + Application::version()}));
+  EXPECT_EQ(l.t.LogLines(),
+            (std::vector<std::string>{
+                "Asking RewardedVideo", "Analizing Zmq", "Get More 120", "ssss: ZHq",
+                "Analytics=> Player has watching an ad to get Souls abc_ShopLevel_" +
+                    Application::version()}));
 }
 
 TEST(AdSystem, TheMoreVideoGivesTheBonusOfTheLastChestOpened) {

@@ -46,34 +46,51 @@ TEST_F(AnalyticsEvents, EveryEventOfTheCatalogue) {
     std::string logLine;  // empty: the event writes none
   };
   const Case cases[] = {
-      {[&] { play().EventLevelStart_AnalyticsFB("Lvl1_" + v); }, {"Story_LevelStart", "startScene", "abc_Lvl1_" + v},
+      {[&] { play().EventLevelStart_AnalyticsFB("Lvl1_" + v); },
+       {"Story_LevelStart", "startScene", "abc_Lvl1_" + v},
        "Analytics=>Start Level Called, for level Lvl1_" + v + "(abc_Lvl1_" + v + ")"},
-      {[&] { play().EventLevelEnd_AnalyticsFB("Lvl1_" + v); }, {"Story_LevelEnd", "winOrLoose", "abc_Lvl1_" + v},
+      {[&] { play().EventLevelEnd_AnalyticsFB("Lvl1_" + v); },
+       {"Story_LevelEnd", "winOrLoose", "abc_Lvl1_" + v},
        "Analytics=>Story_Level End Called, for level Lvl1_" + v + "(abc_Lvl1_" + v + ")"},
-      {[&] { play().EventGoToCheckPoint_AnalyticsFB("Lvl1"); }, {"CheckPoint", "checkPoint", "abc_Lvl1_" + v},
+      {[&] { play().EventGoToCheckPoint_AnalyticsFB("Lvl1"); },
+       {"CheckPoint", "checkPoint", "abc_Lvl1_" + v},
        "Analytics=> Player has clicked on check point abc_Lvl1_" + v},
-      {[&] { play().EventDie_AnalyticsFB("Lvl1", "Zombie"); }, {"Dead", "dead", "abc_Lvl1_" + v + "_Zombie"},
+      {[&] { play().EventDie_AnalyticsFB("Lvl1", "Zombie"); },
+       {"Dead", "dead", "abc_Lvl1_" + v + "_Zombie"},
        "Analytics=>Player is dead : abc_Lvl1_" + v + "_Zombie"},
-      {[&] { play().Event_DailyReward(); }, {"DailyReward", "dailyReward", "abc_v" + v + "_01/01/2026"}, ""},
-      {[&] { arrival().EventFirstOpen_AnalyticsFB(); }, {"PlayerFirstOpen", "playerFirstOpen", "abc_v" + v + "_01/01/2026"},
+      {[&] { play().Event_DailyReward(); },
+       {"DailyReward", "dailyReward", "abc_v" + v + "_01/01/2026"},
+       ""},
+      {[&] { arrival().EventFirstOpen_AnalyticsFB(); },
+       {"PlayerFirstOpen", "playerFirstOpen", "abc_v" + v + "_01/01/2026"},
        "Analytics=>Player first connection : abc_v" + v + "_01/01/2026"},
-      {[&] { arrival().Event_PlayerFidelity(4); }, {"PlayerFidelity", "Fidelity", "abc_v" + v + "_4_01/01/2026"},
+      {[&] { arrival().Event_PlayerFidelity(4); },
+       {"PlayerFidelity", "Fidelity", "abc_v" + v + "_4_01/01/2026"},
        "Analytics=>Player's fidelity : abc_v" + v + "_4_01/01/2026"},
       {[&] { arrival().EventStepStory_AnalyticsFB("Loader", "New user-" + v, "start"); },
        {"TutoStep", "tutorialSteps", "abc_Loader_New user-" + v + "_start"},
        "Analytics=>StoryStep : abc_Loader_New user-" + v + "_start"},
-      {[&] { arrival().EventStepStory_AnalyticsFB("Lvl1_" + v, "Zone A", ""); },  // a zone tracker's step
-       {"TutoStep", "tutorialSteps", "abc_Lvl1_" + v + "_Zone A_"}, "Analytics=>StoryStep : abc_Lvl1_" + v + "_Zone A_"},
-      {[&] { shop().EventBuySave_AnalyticsFB(); }, {"BuySave", "buySave", "abc_Lvl1_" + v},
+      {[&] {
+         arrival().EventStepStory_AnalyticsFB("Lvl1_" + v, "Zone A", "");
+       },  // a zone tracker's step
+       {"TutoStep", "tutorialSteps", "abc_Lvl1_" + v + "_Zone A_"},
+       "Analytics=>StoryStep : abc_Lvl1_" + v + "_Zone A_"},
+      {[&] { shop().EventBuySave_AnalyticsFB(); },
+       {"BuySave", "buySave", "abc_Lvl1_" + v},
        "Analytics=> Player has bought Save abc_Lvl1_" + v},
-      {[&] { shop().EventBuyBeacons_AnalyticsFB(); }, {"BuyBeacons", "buyBeacons", "abc_Lvl1_" + v},
+      {[&] { shop().EventBuyBeacons_AnalyticsFB(); },
+       {"BuyBeacons", "buyBeacons", "abc_Lvl1_" + v},
        "Analytics=> Player has bought beaconsabc_Lvl1_" + v},
-      {[&] { shop().EventAdGetMore_AnalyticsFB(); }, {"AdGetMore", "adGetMore", "abc_Lvl1_" + v},
+      {[&] { shop().EventAdGetMore_AnalyticsFB(); },
+       {"AdGetMore", "adGetMore", "abc_Lvl1_" + v},
        "Analytics=> Player has watching an ad to get more abc_Lvl1_" + v},
-      {[&] { shop().EventAdGetSouls_AnalyticsFB(); }, {"AdGetSouls", "adGetSouls", "abc_Lvl1_" + v},
+      {[&] { shop().EventAdGetSouls_AnalyticsFB(); },
+       {"AdGetSouls", "adGetSouls", "abc_Lvl1_" + v},
        "Analytics=> Player has watching an ad to get Souls abc_Lvl1_" + v},
       {[&] { shop().EventRateApp_AnalyticsFB(5); }, {"AppRating", "starsRating", "abc_5-star"}, ""},
-      {[&] { shop().EventNumbWardenUsed("Sentinel"); }, {"WardenSent", "warden_type", "Sentinel"}, "Event of Sentinel"},
+      {[&] { shop().EventNumbWardenUsed("Sentinel"); },
+       {"WardenSent", "warden_type", "Sentinel"},
+       "Event of Sentinel"},
   };
   std::vector<AnalyticsEvent> expected;
   for (const Case& c : cases) {
@@ -82,8 +99,10 @@ TEST_F(AnalyticsEvents, EveryEventOfTheCatalogue) {
     expected.push_back(c.event);
     std::vector<std::string> lines;
     for (auto& l : t.LogLines())
-      if (!l.starts_with("lastConnectDate: ")) lines.push_back(l);  // the stored date, written by the store
-    EXPECT_EQ(lines, c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine})
+      if (!l.starts_with("lastConnectDate: "))
+        lines.push_back(l);  // the stored date, written by the store
+    EXPECT_EQ(lines,
+              c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine})
         << c.event.name;
   }
   EXPECT_EQ(Analytics::ReadLog(), expected);
@@ -105,7 +124,8 @@ TEST_F(AnalyticsEvents, OnlyFidelityAndDailyRewardStoreTheConnectionDate) {
 }
 
 TEST_F(AnalyticsEvents, TimeBetweenSessionsIsMeasuredFromThePreviousSession) {
-  PlayerPrefs::SetString("lastConnectDate", "2026-01-01 12:00:00");  // stored by the previous session
+  PlayerPrefs::SetString("lastConnectDate",
+                         "2026-01-01 12:00:00");  // stored by the previous session
   Clock::SetNow(*DateTime::Parse("2026-01-03 00:00:00"));
   arrival().Event_PlayerFidelity(3);
   arrival().Event_GetTimeBetweenGameSession(3);
@@ -117,7 +137,8 @@ TEST_F(AnalyticsEvents, TimeBetweenSessionsIsMeasuredFromThePreviousSession) {
   auto events = Analytics::ReadLog();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].name, "PlayerFidelity");
-  EXPECT_EQ(events[1], (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", value}));
+  EXPECT_EQ(events[1],
+            (AnalyticsEvent{"PlayersInBetweenGameSession", "playersInBetweenGameSession", value}));
 }
 
 TEST_F(AnalyticsEvents, TimeBetweenSessionsWithoutAnEarlierDate) {

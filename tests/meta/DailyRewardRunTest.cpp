@@ -15,19 +15,24 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-std::string Run(const std::string& args, const std::filesystem::path& dir) { return testing_support::RunGameOk(args, dir); }
+std::string Run(const std::string& args, const std::filesystem::path& dir) {
+  return testing_support::RunGameOk(args, dir);
+}
 
 struct Game {
   // Eight seconds from the logo on a given day; the state at 4.5 s (the loader is up) and at 7.9 s.
   std::pair<Json, Json> Play(const std::string& now, const std::string& actions = "") {
     const auto early = dir.path() / "early.json", late = dir.path() / "late.json";
-    WriteFile(dir.path() / "run.script", "4.5 dump " + early.string() + "\n" + actions + "7.9 dump " + late.string() + "\n");
+    WriteFile(dir.path() / "run.script",
+              "4.5 dump " + early.string() + "\n" + actions + "7.9 dump " + late.string() + "\n");
     log = Run("--headless --profile " + profile() + " --seconds 8 --now \"" + now + "\" --script " +
                   (dir.path() / "run.script").string(),
               dir.path());
     return {Json::parse(ReadFile(early)), Json::parse(ReadFile(late))};
   }
-  Json Pref(const std::string& key) { return Json::parse(Run("prefs get " + key + " --profile " + profile(), dir.path())); }
+  Json Pref(const std::string& key) {
+    return Json::parse(Run("prefs get " + key + " --profile " + profile(), dir.path()));
+  }
   std::string profile() const { return (dir.path() / "P").string(); }
 
   TempFolder dir;
@@ -67,15 +72,17 @@ TEST(DailyRewardRun, NothingOnTheFirstDayThenTheGiftAndFreshReminders) {
   auto [loader, level] = game.Play("2026-05-01 09:00:00");
   EXPECT_FALSE(GiftLit(loader));
   EXPECT_EQ(level["scene"], "Tutorial");
-  EXPECT_NE(game.log.find("Daily reward init, next reward in next connexion\n"), std::string::npos) << game.log;
+  EXPECT_NE(game.log.find("Daily reward init, next reward in next connexion\n"), std::string::npos)
+      << game.log;
   EXPECT_EQ(game.Pref("dailyRewardInit"), 1);
   const std::string due = game.Pref("dailyRewardDate");
   EXPECT_EQ(due.substr(0, 17), "2026-05-02 09:00:") << "a day after the loader came up";
   EXPECT_EQ(Notifications(game).size(), 2u);
 
   // The next day: the gift is lit; a tap (and a second one) gives 1000 souls once.
-  std::tie(loader, level) =
-      game.Play("2026-05-02 10:00:00", "5 tap DailyGift\n5.1 tap DailyGift\n6 pause\n6.5 resume\n7 tap DailyRewardClose\n");
+  std::tie(loader, level) = game.Play(
+      "2026-05-02 10:00:00",
+      "5 tap DailyGift\n5.1 tap DailyGift\n6 pause\n6.5 resume\n7 tap DailyRewardClose\n");
   EXPECT_TRUE(GiftLit(loader));
   EXPECT_FALSE(PanelUp(loader));
   EXPECT_FALSE(GiftLit(level));
@@ -86,7 +93,8 @@ TEST(DailyRewardRun, NothingOnTheFirstDayThenTheGiftAndFreshReminders) {
   // The launch made the two reminders; the resume at 6.5 s moved the main one a day from then.
   const auto kept = Notifications(game);
   ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0], (std::pair<std::string, std::string>{"Unleash your wrath!", "2026-05-03 10:00:06"}));
+  EXPECT_EQ(kept[0],
+            (std::pair<std::string, std::string>{"Unleash your wrath!", "2026-05-03 10:00:06"}));
   EXPECT_EQ(kept[1].first, "Don't die in darkness");
   EXPECT_EQ(kept[1].second.substr(0, 10), "2026-05-05");
 

@@ -50,7 +50,8 @@ class Gift : public ::testing::Test {
   static GameObject* Object(const char* name) { return GameObject::Find(name); }
   static bool Lit(DailyReward& gift) {
     const bool shown = gift.giftImage && gift.giftImage->enabled();
-    EXPECT_EQ(gift.GetComponent<Button>()->interactable, shown) << "the picture and the button go together";
+    EXPECT_EQ(gift.GetComponent<Button>()->interactable, shown)
+        << "the picture and the button go together";
     return shown;
   }
   static bool Tap(const char* name) { return Object(name)->GetComponent<Button>()->Press(); }
@@ -75,8 +76,9 @@ TEST_F(Gift, TheFirstRunOnlySetsUpTheNextGift) {
   EXPECT_FALSE(Lit(gift));
   EXPECT_EQ(PlayerPrefs::GetInt("dailyRewardInit"), 1);
   EXPECT_EQ(StoredDate(), "2026-03-11 08:30:00");
-  const std::vector<std::string> want{"Next Daily Reward :2026-03-11 08:30:00", "dailyRewardDate: 2026-03-11 08:30:00",
-                                      "1", "Daily reward init, next reward in next connexion"};
+  const std::vector<std::string> want{"Next Daily Reward :2026-03-11 08:30:00",
+                                      "dailyRewardDate: 2026-03-11 08:30:00", "1",
+                                      "Daily reward init, next reward in next connexion"};
   EXPECT_EQ(t.LogLines(), want);
   StoreSouls(5);
   gift.GetReward();  // a call from elsewhere gives nothing either

@@ -78,7 +78,8 @@ TEST(GoogReview, AskedWithNoStarChosenTheDialogOpensAndNothingIsSent) {
 
 TEST(GoogReview, ATappedStarLightsItAndTheStarsBeforeIt) {
   Dialog d;
-  for (auto [star, rate, shown] : {std::tuple{"Star3", 3, "***--"}, {"Star1", 1, "*----"}, {"Star5", 5, "*****"}}) {
+  for (auto [star, rate, shown] :
+       {std::tuple{"Star3", 3, "***--"}, {"Star1", 1, "*----"}, {"Star5", 5, "*****"}}) {
     d.Tap(star);
     EXPECT_EQ(d.review->starRate, rate);
     EXPECT_EQ(d.Stars(), shown);
@@ -91,8 +92,10 @@ TEST(GoogReview, ATappedStarLightsItAndTheStarsBeforeIt) {
 
 // What confirming a rating does: a low one closes the dialog, a high one invites a review.
 TEST(GoogReview, ConfirmingSendsTheRatingAndClosesOrInvites) {
-  for (auto [star, value, invited] : {std::tuple{"Star3", "abc_3-star", false}, {"Star4", "abc_4-star", true},
-                                      {"Star5", "abc_5-star", true}, {"Star1", "abc_1-star", false}}) {
+  for (auto [star, value, invited] : {std::tuple{"Star3", "abc_3-star", false},
+                                      {"Star4", "abc_4-star", true},
+                                      {"Star5", "abc_5-star", true},
+                                      {"Star1", "abc_1-star", false}}) {
     SCOPED_TRACE(star);
     Dialog d;
     d.Tap(star);
@@ -121,7 +124,8 @@ TEST(GoogReview, AcceptingStartsTheStoresReviewInTwoSteps) {
     std::vector<bool> answers;
     bool closed;
   };
-  for (const Case& c : {Case{{true, true}, true}, Case{{false}, false}, Case{{true, false}, false}}) {
+  for (const Case& c :
+       {Case{{true, true}, true}, Case{{false}, false}, Case{{true, false}, false}}) {
     SCOPED_TRACE(c.answers.size());
     Dialog d;
     d.Tap("Star5");

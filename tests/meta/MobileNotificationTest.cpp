@@ -31,19 +31,23 @@ std::vector<Shown> Kept() {
   for (auto& n : NotificationCenter::All()) {
     EXPECT_EQ(n.channelId, "channel_default");
     EXPECT_EQ(n.notification.smallIcon, n.notification.largeIcon);
-    out.push_back({n.notification.title, n.notification.text, n.notification.smallIcon, n.notification.fireTime, n.status});
+    out.push_back({n.notification.title, n.notification.text, n.notification.smallIcon,
+                   n.notification.fireTime, n.status});
   }
   return out;
 }
 
 Shown Main(DateTime at) {
-  return {"Darode razo vorevori", "People are waiting to be saved", "default", at, NotificationStatus::Scheduled};
+  return {"Darode razo vorevori", "People are waiting to be saved", "default", at,
+          NotificationStatus::Scheduled};
 }
 Shown Second(DateTime at) {
-  return {"Don't die in darkness", "Come back and escape from this hell", "", at, NotificationStatus::Scheduled};
+  return {"Don't die in darkness", "Come back and escape from this hell", "", at,
+          NotificationStatus::Scheduled};
 }
 Shown Refreshed(DateTime at) {
-  return {"Unleash your wrath!", "Gather your troops and be ready for the war!", "default", at, NotificationStatus::Scheduled};
+  return {"Unleash your wrath!", "Gather your troops and be ready for the war!", "default", at,
+          NotificationStatus::Scheduled};
 }
 
 class Reminders : public ::testing::Test {
@@ -77,8 +81,10 @@ TEST_F(Reminders, ALaunchClearsThePastAndSchedulesTwoReminders) {
   NotificationChannel old;
   old.id = "channel_default";
   NotificationCenter::RegisterNotificationChannel(old);
-  NotificationCenter::SendNotification({"old", "shown", "", "", kLaunch.AddDays(-1)}, "channel_default");
-  NotificationCenter::SendNotification({"old", "waiting", "", "", kLaunch.AddDays(2)}, "channel_default");
+  NotificationCenter::SendNotification({"old", "shown", "", "", kLaunch.AddDays(-1)},
+                                       "channel_default");
+  NotificationCenter::SendNotification({"old", "waiting", "", "", kLaunch.AddDays(2)},
+                                       "channel_default");
 
   MobileNotification& manager = Launch();
   EXPECT_EQ(Kept(), (std::vector<Shown>{Main(kLaunch.AddDays(1)), Second(kLaunch.AddDays(3))}));
@@ -105,11 +111,13 @@ TEST_F(Reminders, EachPauseAndResumePushesTheMainReminderBack) {
   const int id = MainId();
   t.StepSeconds(60, 1.0);
   t.world.ApplicationPause(true);
-  EXPECT_EQ(Kept(), (std::vector<Shown>{Refreshed(kLaunch.AddSeconds(60).AddDays(1)), Second(kLaunch.AddDays(3))}));
+  EXPECT_EQ(Kept(), (std::vector<Shown>{Refreshed(kLaunch.AddSeconds(60).AddDays(1)),
+                                        Second(kLaunch.AddDays(3))}));
   t.StepSeconds(60, 1.0);
   t.world.ApplicationPause(false);
   t.world.ApplicationPause(true);
-  EXPECT_EQ(Kept(), (std::vector<Shown>{Refreshed(kLaunch.AddSeconds(120).AddDays(1)), Second(kLaunch.AddDays(3))}));
+  EXPECT_EQ(Kept(), (std::vector<Shown>{Refreshed(kLaunch.AddSeconds(120).AddDays(1)),
+                                        Second(kLaunch.AddDays(3))}));
   EXPECT_EQ(MainId(), id) << "replaced in place, never a second copy";
 }
 
@@ -117,10 +125,12 @@ TEST_F(Reminders, AReminderThatCalledThePlayerBackMakesWayForTheNextOne) {
   Launch();
   const DateTime back = kLaunch.AddDays(2);  // the game sat in the background for two days
   Clock::SetNow(back);
-  ASSERT_EQ(NotificationCenter::CheckScheduledNotificationStatus(MainId()), NotificationStatus::Delivered);
+  ASSERT_EQ(NotificationCenter::CheckScheduledNotificationStatus(MainId()),
+            NotificationStatus::Delivered);
   const int delivered = MainId();
   t.world.ApplicationPause(false);
-  EXPECT_EQ(NotificationCenter::CheckScheduledNotificationStatus(delivered), NotificationStatus::Unknown);
+  EXPECT_EQ(NotificationCenter::CheckScheduledNotificationStatus(delivered),
+            NotificationStatus::Unknown);
   EXPECT_EQ(Kept(), (std::vector<Shown>{Second(kLaunch.AddDays(3)), Refreshed(back.AddDays(1))}));
   t.world.ApplicationPause(true);
   EXPECT_EQ(Kept(), (std::vector<Shown>{Second(kLaunch.AddDays(3)), Refreshed(back.AddDays(1))}));
@@ -142,7 +152,8 @@ TEST_F(Reminders, APauseLeavesAReminderItCannotTellAlone) {
     t.world.ApplicationPause(false);
     const auto after = NotificationCenter::All();
     ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].notification, before[i].notification);
+    for (size_t i = 0; i < after.size(); ++i)
+      EXPECT_EQ(after[i].notification, before[i].notification);
   }
 }
 
@@ -174,10 +185,11 @@ TEST_F(Reminders, TreeNotificationsAreSentOnce) {
   NotificationCenter::CancelAllNotifications();
   manager.TreeIsReady();
   manager.TheTreeEvolution("Oak", 2.5f);
-  EXPECT_EQ(Kept(), (std::vector<Shown>{{"You have a tree!", "Your little bud became a nice tree!", "",
-                                         kLaunch.AddMinutes(6), NotificationStatus::Scheduled},
-                                        {"Oak's evolution complete", "The evolution of your Oak is now complete!", "",
-                                         kLaunch.AddHours(2.5), NotificationStatus::Scheduled}}));
+  EXPECT_EQ(Kept(), (std::vector<Shown>{
+                        {"You have a tree!", "Your little bud became a nice tree!", "",
+                         kLaunch.AddMinutes(6), NotificationStatus::Scheduled},
+                        {"Oak's evolution complete", "The evolution of your Oak is now complete!",
+                         "", kLaunch.AddHours(2.5), NotificationStatus::Scheduled}}));
 }
 
 // A stored book at the end of the int range, or holding numbers no int can, still gives ids.
@@ -190,7 +202,8 @@ TEST(NotificationBook, IdsStartAgainPastTheLargestInt) {
   const Case cases[] = {
       {R"({"lastId": 2147483647, "channels": [], "notifications": []})", 1},
       {R"({"lastId": 1e30, "channels": [], "notifications": []})", 1},
-      {R"({"lastId": 2147483647, "channels": [], "notifications": [{"id": 1, "channel": "c", "fireTime": "2030-01-01 00:00:00"}]})", 2},
+      {R"({"lastId": 2147483647, "channels": [], "notifications": [{"id": 1, "channel": "c", "fireTime": "2030-01-01 00:00:00"}]})",
+       2},
   };
   for (const Case& c : cases) {
     PlayerPrefs::SetString("noctel.notifications", c.book);

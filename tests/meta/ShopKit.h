@@ -127,7 +127,8 @@ struct ShopLevel {
   std::vector<std::string> Events() {
     std::vector<std::string> out;
     for (auto& e : Analytics::ReadLog())
-      if (e.name == "BuySave" || e.name == "BuyBeacons" || e.name == "AdGetMore" || e.name == "AdGetSouls")
+      if (e.name == "BuySave" || e.name == "BuyBeacons" || e.name == "AdGetMore" ||
+          e.name == "AdGetSouls")
         out.push_back(e.name);
     return out;
   }
@@ -141,7 +142,9 @@ struct ShopLevel {
     return out;
   }
   // The rising status lines, oldest first.
-  std::vector<std::string> StatusLines() { return testing_support::StatusLinesOf(Named("SystemInfo")); }
+  std::vector<std::string> StatusLines() {
+    return testing_support::StatusLinesOf(Named("SystemInfo"));
+  }
   // Puts the player somewhere at once, the destination marker with it.
   void Put(Vec2 at) {
     player().transform.SetPosition({at.x, at.y, -1});
@@ -152,7 +155,8 @@ struct ShopLevel {
   // The zombie walks into the player and leaves; the player is dead.
   void Die() {
     GameObject& zombie = Named("Zombie");
-    zombie.transform.SetPosition({player().transform.position().x + 0.3f, player().transform.position().y, -1});
+    zombie.transform.SetPosition(
+        {player().transform.position().x + 0.3f, player().transform.position().y, -1});
     Physics2D::SyncTransforms();
     t.Step();
     zombie.transform.SetPosition({18, 5, -1});

@@ -17,7 +17,9 @@ using namespace testing_support;  // the dump readers
 
 using testing_support::PlayLevel;
 
-std::string TextOf(const Json& dump, const std::string& name) { return Fields(ObjectNamed(dump, name), "Text")["text"]; }
+std::string TextOf(const Json& dump, const std::string& name) {
+  return Fields(ObjectNamed(dump, name), "Text")["text"];
+}
 std::vector<std::string> StatusLines(const Json& dump) {
   std::vector<std::string> out;
   const Json status = ObjectNamed(dump, "SystemInfo");
@@ -43,7 +45,8 @@ TEST(FirstLevelShop, ABeaconBoughtAndPlacedIsWhereThePaidReturnAfterDeathLeads) 
   EXPECT_EQ(ObjectNamed(placed, "Beacon")["position"], Json::parse("[5.0, 5.0, 0.0]"));
   EXPECT_EQ(TextOf(placed, "BeaconCount"), "0");
   EXPECT_EQ(TextOf(placed, "SoulsQty"), "750");
-  EXPECT_EQ(Fields(ObjectNamed(placed, "Player"), "CheckPoint")["checkPos"], Json::parse("[5.0, 5.0]"));
+  EXPECT_EQ(Fields(ObjectNamed(placed, "Player"), "CheckPoint")["checkPos"],
+            Json::parse("[5.0, 5.0]"));
   EXPECT_EQ(StatusLines(placed), (std::vector<std::string>{"+1 beacon", "Checkpoint reached"}));
   EXPECT_EQ(Count(r.log, "Analytics=> Player has bought beacons"), 1u);
 
@@ -71,9 +74,10 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
     const char* left;
   } cases[] = {{"RWq", true, "\"q\"\n"}, {"RcJ", false, "\"RcJ\"\n"}};
   for (auto c : cases) {
-    auto r = PlayLevel(std::string(kToTheStoreRoomAndDeath) +
-                           "10.0 dump DUMP0\n10.1 tap CheckpointButton\n10.3 dump DUMP1\n10.4 quit\n",
-                       2, "--lang en", {std::string("ssss string ") + c.stored});
+    auto r =
+        PlayLevel(std::string(kToTheStoreRoomAndDeath) +
+                      "10.0 dump DUMP0\n10.1 tap CheckpointButton\n10.3 dump DUMP1\n10.4 quit\n",
+                  2, "--lang en", {std::string("ssss string ") + c.stored});
     ASSERT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
     const Json& after = r.dumps[1];
     Json player = ObjectNamed(after, "Player");
@@ -89,10 +93,11 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
 }
 
 TEST(FirstLevelShop, AReturnEarnedByAVideoComesOnlyWhenTheVideoIsWatchedToTheEnd) {
-  auto r = PlayLevel(std::string(kToTheStoreRoomAndDeath) +
-                         "10.0 tap AdCheckpointButton\n10.1 ad skipped\n10.2 dump DUMP0\n"
-                         "10.3 tap AdCheckpointButton\n10.4 ad finished\n10.5 dump DUMP1\n10.6 quit\n",
-                     2, "--lang en", {"ssss string Zqq"});
+  auto r =
+      PlayLevel(std::string(kToTheStoreRoomAndDeath) +
+                    "10.0 tap AdCheckpointButton\n10.1 ad skipped\n10.2 dump DUMP0\n"
+                    "10.3 tap AdCheckpointButton\n10.4 ad finished\n10.5 dump DUMP1\n10.6 quit\n",
+                2, "--lang en", {"ssss string Zqq"});
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
   EXPECT_EQ(ObjectNamed(r.dumps[0], "LoosePanel")["active"], true);
   const Json& back = r.dumps[1];

@@ -97,7 +97,8 @@ TEST(Shop, ASaveTooDearShowsTheNoticeAndOneWithinReachStoresAndLoadsTheNextLevel
   EXPECT_EQ(ShopLevel::StoredSouls(), 0);
   EXPECT_EQ(PlayerPrefs::GetString(KeyName(KeyPref::level)), "NextLevel");
   EXPECT_EQ(l.Events(), (std::vector<std::string>{"BuySave"}));
-  EXPECT_TRUE(l.t.Logged("Analytics=> Player has bought Save abc_ShopLevel_" + Application::version()));
+  EXPECT_TRUE(
+      l.t.Logged("Analytics=> Player has bought Save abc_ShopLevel_" + Application::version()));
   l.t.Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name, "NextLevel");
 }

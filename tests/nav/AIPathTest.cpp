@@ -16,10 +16,7 @@ namespace {
 using testing_support::TestWorld;
 
 // A wall down the middle with one gap at its bottom.
-const Rows kWallWithGap = {".....#.....",
-                           ".....#.....",
-                           ".....#.....",
-                           "..........."};
+const Rows kWallWithGap = {".....#.....", ".....#.....", ".....#.....", "..........."};
 
 struct Agent {
   GameObject* go;
@@ -126,13 +123,10 @@ TEST(PathAgents, ATargetThatChangesCellIsFollowed) {
 
 TEST(PathAgents, ARescanReroutesAWalkingAgent) {
   TestWorld t;
-  AstarPath* astar = BuildLevel(t, {".....#.....",
-                                    ".....#.....",
-                                    "...........",
-                                    ".....#....."});
+  AstarPath* astar = BuildLevel(t, {".....#.....", ".....#.....", "...........", ".....#....."});
   Agent a = MakeAgent(t, {2, 3}, Marker(t, {8, 3}), 2);
-  t.Step(30);  // on its way to the gap in row 1
-  WallAt(t, 5, 1);  // the gap closes...
+  t.Step(30);                                        // on its way to the gap in row 1
+  WallAt(t, 5, 1);                                   // the gap closes...
   GameObject::Find("Wall (5,0)")->SetActive(false);  // ...and the bottom opens
   astar->Scan();
   WalkTo(t, astar, a, {8, 3});  // never through the closed gap
@@ -156,9 +150,7 @@ TEST(PathAgents, AnAgentMovedBySomethingElsePlansFromWhereItIs) {
 
 TEST(PathAgents, AnUnreachableTargetBringsTheAgentAsNearAsItGets) {
   TestWorld t;
-  AstarPath* astar = BuildLevel(t, {".....#...",
-                                    ".....#...",
-                                    ".....#..."});
+  AstarPath* astar = BuildLevel(t, {".....#...", ".....#...", ".....#..."});
   GameObject* target = Marker(t, {7, 1});
   Agent a = MakeAgent(t, {0, 1}, target);
   WalkTo(t, astar, a, {4, 1});
@@ -197,7 +189,9 @@ TEST(PathAgents, AgentsComeFromSceneFilesAndShowTheirPathInTheDump) {
       {"type": "AIDestinationSetter", "fields": {"target": "m"}}]},
     {"id": "p", "name": "Person", "position": [1, 0], "components": [
       {"type": "AIPath", "fields": {"destination": null}}]}
-  ]})", &error)) << error;
+  ]})",
+                     &error))
+      << error;
   t.Step(20);  // long enough to turn a quarter at 360 degrees a second
   Json zombie = t.DumpOf("Zombie")["components"][0]["fields"];
   EXPECT_EQ(zombie["destination"], Json::array({4.0, 0.0, 0.0}));

@@ -13,27 +13,22 @@ bool Walkable(AstarPath* a, Vec2 p) { return a->GetNearest(p).node->walkable; }
 
 TEST(AstarPathScan, SolidShapesOnTheObstacleLayersBlockTheirCells) {
   TestWorld t;
-  AstarPath* astar = BuildLevel(t, {"#....",
-                                    "..#..",
-                                    "....#"});
+  AstarPath* astar = BuildLevel(t, {"#....", "..#..", "....#"});
   BoxAt(t, {1, 0}, "wall")->isTrigger = true;   // triggers block nothing
-  BoxAt(t, {3, 0}, "object");                    // not an obstacle layer
-  BoxAt(t, {3, 2}, "wall")->SetEnabled(false);   // switched off
+  BoxAt(t, {3, 0}, "object");                   // not an obstacle layer
+  BoxAt(t, {3, 2}, "wall")->SetEnabled(false);  // switched off
   BoxCollider2D* crate = BoxAt(t, {1, 2}, "wall");
-  crate->gameObject().AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;  // bodies block too
+  crate->gameObject().AddComponent<Rigidbody2D>()->bodyType =
+      RigidbodyType2D::Kinematic;                  // bodies block too
   BoxAt(t, {4.35f, 1.35f}, "wall", {0.3f, 0.3f});  // a small box in a cell's corner still blocks it
-  t.Step();  // the scan at start
-  EXPECT_EQ(astar->GridRows(), (Rows{"##...",
-                                     "..#.#",
-                                     "....#"}));
+  t.Step();                                        // the scan at start
+  EXPECT_EQ(astar->GridRows(), (Rows{"##...", "..#.#", "....#"}));
   EXPECT_EQ(astar->scanCount(), 1);
 }
 
 TEST(AstarPathScan, ARescanFollowsWallsThatOpenCloseAndMove) {
   TestWorld t;
-  AstarPath* astar = BuildLevel(t, {".....",
-                                    "..#..",
-                                    "....."});
+  AstarPath* astar = BuildLevel(t, {".....", "..#..", "....."});
   BoxCollider2D* door = GameObject::Find("Wall (2,1)")->GetComponent<BoxCollider2D>();
   t.Step();
   ASSERT_FALSE(Walkable(astar, {2, 1}));
@@ -68,7 +63,7 @@ TEST(AstarPathScan, TheNearestNodeOfAnyPointAnswersTheStepQuestion) {
   // No step yet: the first question scans.
   EXPECT_TRUE(Walkable(astar, {1, 0}));
   EXPECT_FALSE(Walkable(astar, {2.2f, 0.3f}));
-  EXPECT_FALSE(Walkable(astar, {9, 0}));   // off the grid: its edge node
+  EXPECT_FALSE(Walkable(astar, {9, 0}));  // off the grid: its edge node
   EXPECT_TRUE(Walkable(astar, {-9, 0}));
   EXPECT_EQ(astar->GetNearest({1.4f, 0}).position, Vec3(1, 0, 0));
 }
@@ -83,7 +78,9 @@ TEST(AstarPathScan, ScenesDeclareTheGraphAndTheDumpShowsIt) {
     {"id": "w", "name": "Wall", "layer": "wall", "position": [3, 1],
      "components": [{"type": "BoxCollider2D", "fields": {"size": [2, 2]}}]},
     {"id": "b", "name": "Second", "components": [{"type": "AstarPath", "enabled": false}]}
-  ]})", &error)) << error;
+  ]})",
+                     &error))
+      << error;
   t.Step();
   AstarPath* astar = AstarPath::active.get();
   ASSERT_NE(astar, nullptr);

@@ -77,9 +77,17 @@ TEST(GridGraphSearch, FindsTheCheapestSoundPath) {
       {"corner cutting when allowed", {".G", "S#"}, Eight, true, 1414, false},
       {"never between two walls", {"#G", "S#"}, Eight, true, 0, true},
       {"round a wall through its gap",
-       {"S.#...", "..#.#.", "..#.#.", "....#G"}, Four, false, 14000, false},
+       {"S.#...", "..#.#.", "..#.#.", "....#G"},
+       Four,
+       false,
+       14000,
+       false},
       {"round a wall, eight neighbours",
-       {"S.#...", "..#.#.", "..#.#.", "....#G"}, Eight, false, 12000 + 1414, false},
+       {"S.#...", "..#.#.", "..#.#.", "....#G"},
+       Eight,
+       false,
+       12000 + 1414,
+       false},
       {"goal shut in", {"S...#.", "....#G", "....##"}, Eight, false, 2000 + 1414, true},
   };
   for (const Search& c : cases) {
@@ -125,7 +133,10 @@ std::vector<uint32_t> Dijkstra(GridGraph& g, const GridNode* from) {
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   dist[static_cast<size_t>(g.NodeIndex(*from))] = 0;
   open.push({0, g.NodeIndex(*from)});
-  auto open_at = [&](int x, int z) { GridNode* n = g.GetNode(x, z); return n && n->walkable; };
+  auto open_at = [&](int x, int z) {
+    GridNode* n = g.GetNode(x, z);
+    return n && n->walkable;
+  };
   while (!open.empty()) {
     auto [d, i] = open.top();
     open.pop();
@@ -163,7 +174,8 @@ TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
     g.Build();
     for (GridNode& n : g.nodes()) n.walkable = !wall(rng);
     GridNode* a = g.GetNearestWalkable({0, 0, 0});
-    GridNode* b = g.GetNearestWalkable({static_cast<float>(g.width), static_cast<float>(g.depth), 0});
+    GridNode* b =
+        g.GetNearestWalkable({static_cast<float>(g.width), static_cast<float>(g.depth), 0});
     if (!a || !b) continue;
     SCOPED_TRACE("round " + std::to_string(round));
     Path p = g.FindPath(a, b);
@@ -171,7 +183,8 @@ TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
     bool reachable = dist[static_cast<size_t>(g.NodeIndex(*b))] != ~0u;
     ASSERT_EQ(p.partial, !reachable);
     ASSERT_FALSE(p.path.empty());
-    EXPECT_EQ(Cost(p), dist[static_cast<size_t>(g.NodeIndex(*p.path.back()))]);  // cheapest to where it ends
+    EXPECT_EQ(Cost(p),
+              dist[static_cast<size_t>(g.NodeIndex(*p.path.back()))]);  // cheapest to where it ends
     ExpectSoundSteps(g, p, g.cutCorners);
     if (reachable) {
       EXPECT_EQ(p.path.back(), b);
@@ -179,7 +192,8 @@ TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
     }
     // Cut short: no reachable node is nearer the goal, by the search's own measure.
     auto estimate = [&](const GridNode& n) {
-      uint32_t dx = static_cast<uint32_t>(std::abs(n.x - b->x)), dz = static_cast<uint32_t>(std::abs(n.z - b->z));
+      uint32_t dx = static_cast<uint32_t>(std::abs(n.x - b->x)),
+               dz = static_cast<uint32_t>(std::abs(n.z - b->z));
       if (g.neighbours == NumNeighbours::Four) return 1000 * (dx + dz);
       return 1000 * std::max(dx, dz) + 414 * std::min(dx, dz);
     };
@@ -199,8 +213,8 @@ TEST(GridGraphNearest, ThePointsCellDecidesAndOffGridPointsGoToTheEdge) {
   g.depth = 3;
   g.Build();
   const std::tuple<Vec3, int, int> cases[] = {
-      {{-3, 2, 0}, 0, 0}, {{-2.76f, 2.24f, 0}, 0, 0}, {{-2.74f, 2.26f, 0}, 1, 1},
-      {{-1.5f, 3, 0}, 3, 2}, {{-100, 100, 0}, 0, 2}, {{100, -100, 5}, 3, 0}};
+      {{-3, 2, 0}, 0, 0},    {{-2.76f, 2.24f, 0}, 0, 0}, {{-2.74f, 2.26f, 0}, 1, 1},
+      {{-1.5f, 3, 0}, 3, 2}, {{-100, 100, 0}, 0, 2},     {{100, -100, 5}, 3, 0}};
   for (auto [point, x, z] : cases) {
     NNInfo n = g.GetNearest(point);
     ASSERT_NE(n.node, nullptr);

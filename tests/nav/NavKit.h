@@ -22,7 +22,8 @@ inline GameObject* WallAt(testing_support::TestWorld& t, int x, int z, const cha
 }
 
 // A box on its own object, centred at the point.
-inline BoxCollider2D* BoxAt(testing_support::TestWorld& t, Vec2 at, const char* layer, Vec2 size = {1, 1}) {
+inline BoxCollider2D* BoxAt(testing_support::TestWorld& t, Vec2 at, const char* layer,
+                            Vec2 size = {1, 1}) {
   GameObject* go = t.Create("Box");
   go->transform.localPosition = at;
   go->layer = LayerMask::NameToLayer(layer);

@@ -24,7 +24,7 @@ TEST_F(Bodies, MovingBodiesCarryTheirTransformsAndScriptsCanMoveBodies) {
   EXPECT_NEAR(go->transform.position().x, 1.f, 1e-4f);
   EXPECT_NEAR(go->transform.rotation(), 90.f, 1e-3f);
   EXPECT_EQ(go->transform.position().z, 2.f);  // depth is the scene's, not the physics'
-  go->transform.localPosition = {5, 5, 2};   // a script moves it
+  go->transform.localPosition = {5, 5, 2};     // a script moves it
   t.Step(30);
   EXPECT_NEAR(go->transform.position().x, 5.5f, 1e-4f);
   EXPECT_NEAR(go->transform.position().y, 5.f, 1e-4f);
@@ -45,7 +45,8 @@ TEST_F(Bodies, AShapeOnAChildTurnsWithItsBody) {
   t.Step();
   EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.1f), nullptr);
   EXPECT_NE(Physics2D::OverlapCircle({0, 2}, 0.1f), nullptr);
-  EXPECT_EQ(arm->GetComponent<Collider2D>()->attachedRigidbody(), body->GetComponent<Rigidbody2D>());
+  EXPECT_EQ(arm->GetComponent<Collider2D>()->attachedRigidbody(),
+            body->GetComponent<Rigidbody2D>());
 }
 
 // A body given to or taken from an object after its shapes exist carries them from the next
@@ -74,7 +75,8 @@ TEST_F(Bodies, ABodyAddedOrRemovedLaterCarriesTheShapesUnderIt) {
     t.Step();
     go->transform.localPosition = {-5, 0, 0};
     t.Step();
-    EXPECT_NE(Physics2D::OverlapCircle({-5, 0}, 0.1f), nullptr) << "the shape stands on its own again";
+    EXPECT_NE(Physics2D::OverlapCircle({-5, 0}, 0.1f), nullptr)
+        << "the shape stands on its own again";
     EXPECT_EQ(holder->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
   }
 }
@@ -107,15 +109,19 @@ TEST_F(Bodies, ContinuousPhysicsStopsFastBodiesAtThinWalls) {
     AddBody(bullet, RigidbodyType2D::Dynamic, {60, 0});
     AddCircle(bullet, 0.1f);
     t.Step(10);
-    if (continuous) EXPECT_LT(bullet->transform.position().x, 0.f);
-    else EXPECT_GT(bullet->transform.position().x, 3.f);
+    if (continuous)
+      EXPECT_LT(bullet->transform.position().x, 0.f);
+    else
+      EXPECT_GT(bullet->transform.position().x, 3.f);
   }
 }
 
 TEST_F(Bodies, TheLayerMatrixDecidesWhichShapesMeet) {
   // From the project settings: waves meet walls, but not echoes; echoes do not meet walls.
-  const std::tuple<const char*, const char*, bool> cases[] = {
-      {"wave", "wall", true}, {"wave", "echo", false}, {"echo", "wall", false}, {"player", "trigger", true}};
+  const std::tuple<const char*, const char*, bool> cases[] = {{"wave", "wall", true},
+                                                              {"wave", "echo", false},
+                                                              {"echo", "wall", false},
+                                                              {"player", "trigger", true}};
   for (auto [moverLayer, zoneLayer, meet] : cases) {
     SCOPED_TRACE(std::string(moverLayer) + " through " + zoneLayer);
     reports.clear();
@@ -160,7 +166,9 @@ TEST_F(Bodies, ScenesDeclareBodiesAndShapesAndTheDumpShowsWhereTheyAre) {
     {"id": "kill", "name": "Kill", "parent": "zombie", "position": [0.5, 0],
      "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5], "offset": [0, 0.25], "isTrigger": true}}]},
     {"id": "debug", "name": "Physics Debug", "components": [{"type": "PhysicsDebugView"}]}
-  ]})", &error)) << error;
+  ]})",
+                     &error))
+      << error;
   t.Step(2);
   Physics2D::OverlapCircle({2, 0}, 1);
   Json zombie = t.DumpOf("Zombie");
@@ -189,8 +197,12 @@ TEST_F(Bodies, ScenesDeclareBodiesAndShapesAndTheDumpShowsWhereTheyAre) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(&found->gameObject(), copy);
 
-  EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "Rigidbody2D", "fields": {"bodyType": "Floating"}}]}]})", &error));
-  EXPECT_NE(error.find("bodyType: unknown value \"Floating\" (one of: Dynamic, Kinematic, Static)"), std::string::npos) << error;
+  EXPECT_FALSE(t.Load(
+      R"({"objects": [{"components": [{"type": "Rigidbody2D", "fields": {"bodyType": "Floating"}}]}]})",
+      &error));
+  EXPECT_NE(error.find("bodyType: unknown value \"Floating\" (one of: Dynamic, Kinematic, Static)"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(Bodies, TouchingPairsAreListedForTheDebugView) {

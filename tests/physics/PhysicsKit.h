@@ -35,7 +35,8 @@ class ReportLog : public Component {
   }
 };
 
-inline GameObject* Place(testing_support::TestWorld& t, const std::string& name, Vec2 at, const char* layer = "Default") {
+inline GameObject* Place(testing_support::TestWorld& t, const std::string& name, Vec2 at,
+                         const char* layer = "Default") {
   GameObject* go = t.Create(name);
   go->transform.localPosition = at;
   go->layer = LayerMask::NameToLayer(layer);

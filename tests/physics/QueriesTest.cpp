@@ -25,26 +25,59 @@ struct Placement {
 
 TEST_F(Queries, AShapeCountsWhenAnyPartOfItIsInsideTheCircle) {
   const Placement cases[] = {
-      {"box whose centre is outside, edge inside", [](GameObject* g) { AddBox(g, {1, 1}); }, {1.4f, 0}, true},
-      {"box just out of reach", [](GameObject* g) { AddBox(g, {1, 1}); }, {1.6f, 0}, false},
-      {"box whose corner reaches in", [](GameObject* g) { AddBox(g, {1, 1}); }, {1.2f, 1.2f}, true},
-      {"box whose corner stays out", [](GameObject* g) { AddBox(g, {1, 1}); }, {1.3f, 1.3f}, false},
+      {"box whose centre is outside, edge inside",
+       [](GameObject* g) {
+         AddBox(g, {1, 1});
+       },
+       {1.4f, 0},
+       true},
+      {"box just out of reach",
+       [](GameObject* g) {
+         AddBox(g, {1, 1});
+       },
+       {1.6f, 0},
+       false},
+      {"box whose corner reaches in",
+       [](GameObject* g) {
+         AddBox(g, {1, 1});
+       },
+       {1.2f, 1.2f},
+       true},
+      {"box whose corner stays out",
+       [](GameObject* g) {
+         AddBox(g, {1, 1});
+       },
+       {1.3f, 1.3f},
+       false},
       {"box turned a quarter of a right angle reaches in with its corner",
        [](GameObject* g) {
          g->transform.localRotation = 45;
          AddBox(g, {1, 1});
        },
-       {1.6f, 0}, true},
-      {"box scaled twice its size", [](GameObject* g) {
+       {1.6f, 0},
+       true},
+      {"box scaled twice its size",
+       [](GameObject* g) {
          g->transform.localScale = {2, 2};
          AddBox(g, {1, 1});
        },
-       {1.9f, 0}, true},
-      {"box whose offset brings it in", [](GameObject* g) { AddBox(g, {1, 1})->offset = {-1, 0}; }, {2.4f, 0}, true},
+       {1.9f, 0},
+       true},
+      {"box whose offset brings it in",
+       [](GameObject* g) {
+         AddBox(g, {1, 1})->offset = {-1, 0};
+       },
+       {2.4f, 0},
+       true},
       {"circle overlapping the edge", [](GameObject* g) { AddCircle(g, 0.5f); }, {1.4f, 0}, true},
       {"circle just touching the edge", [](GameObject* g) { AddCircle(g, 0.5f); }, {1.5f, 0}, true},
       {"circle just out of reach", [](GameObject* g) { AddCircle(g, 0.5f); }, {1.51f, 0}, false},
-      {"trigger shape", [](GameObject* g) { AddBox(g, {1, 1}, true); }, {1.4f, 0}, true},
+      {"trigger shape",
+       [](GameObject* g) {
+         AddBox(g, {1, 1}, true);
+       },
+       {1.4f, 0},
+       true},
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,11 +101,14 @@ TEST_F(Queries, TheLayerMaskChoosesWhichShapesCountAndTheOrderIsCreationOrder) {
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1, LayerMask::GetMask({"player", "zombie"}))),
             (V{"zombie", "player"}));
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1)), (V{"zombie", "wall", "player"}));
-  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1, 1u << (LayerMask::NameToLayer("wall") & 31))), V{"wall"});
+  EXPECT_EQ(
+      Names(Physics2D::OverlapCircleAll({0, 0}, 1, 1u << (LayerMask::NameToLayer("wall") & 31))),
+      V{"wall"});
   EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 1, LayerMask::GetMask({"person"})).empty());
   EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 1, 0).empty());
   EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1)->name(), "zombie");
-  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1, LayerMask::GetMask({"wall", "player"}))->name(), "wall");
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1, LayerMask::GetMask({"wall", "player"}))->name(),
+            "wall");
 }
 
 TEST_F(Queries, OnlyShapesThatTakePartAreFound) {

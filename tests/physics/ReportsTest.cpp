@@ -1,18 +1,17 @@
 // Trigger and contact reports: who gets them, how many, and what happens when a shape goes away
 // while its reports are being delivered.
-#include <gtest/gtest.h>
-
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "physics/PhysicsKit.h"
 
 namespace noctel::physics_test {
 namespace {
 
-using testing_support::TestWorld;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+using testing_support::TestWorld;
 
 using Strings = std::vector<std::string>;
 using TriggerReports = PhysicsTest;
@@ -27,7 +26,8 @@ struct Crossing {
   Strings expected;
 };
 
-const Strings kEnterAndLeave = {"zone enter mover", "mover enter zone", "zone exit mover", "mover exit zone"};
+const Strings kEnterAndLeave = {"zone enter mover", "mover enter zone", "zone exit mover",
+                                "mover exit zone"};
 
 GameObject* Zone(TestWorld& t, bool trigger = true) {
   GameObject* z = Place(t, "zone", {0, 0});
@@ -46,20 +46,41 @@ GameObject* Mover(TestWorld& t, RigidbodyType2D type, bool trigger = false, bool
 
 TEST_F(TriggerReports, OneEnterAndOneLeavePerCrossing) {
   const Crossing cases[] = {
-      {"dynamic circle", [](TestWorld& t) { Zone(t); return Mover(t, RigidbodyType2D::Dynamic); }, false, kEnterAndLeave},
-      {"kinematic circle with a velocity", [](TestWorld& t) { Zone(t); return Mover(t, RigidbodyType2D::Kinematic); },
+      {"dynamic circle",
+       [](TestWorld& t) {
+         Zone(t);
+         return Mover(t, RigidbodyType2D::Dynamic);
+       },
+       false, kEnterAndLeave},
+      {"kinematic circle with a velocity",
+       [](TestWorld& t) {
+         Zone(t);
+         return Mover(t, RigidbodyType2D::Kinematic);
+       },
        false, kEnterAndLeave},
       {"kinematic circle moved by its transform",
-       [](TestWorld& t) { Zone(t); return Mover(t, RigidbodyType2D::Kinematic, false, false); }, true, kEnterAndLeave},
+       [](TestWorld& t) {
+         Zone(t);
+         return Mover(t, RigidbodyType2D::Kinematic, false, false);
+       },
+       true, kEnterAndLeave},
       {"kinematic trigger over a solid shape without a body",
-       [](TestWorld& t) { Zone(t, false); return Mover(t, RigidbodyType2D::Kinematic, true); }, false, kEnterAndLeave},
+       [](TestWorld& t) {
+         Zone(t, false);
+         return Mover(t, RigidbodyType2D::Kinematic, true);
+       },
+       false, kEnterAndLeave},
       {"kinematic solid through a kinematic trigger",
        [](TestWorld& t) {
          AddBody(Zone(t), RigidbodyType2D::Kinematic);
          return Mover(t, RigidbodyType2D::Kinematic);
        },
        false, kEnterAndLeave},
-      {"dynamic trigger through a trigger", [](TestWorld& t) { Zone(t); return Mover(t, RigidbodyType2D::Dynamic, true); },
+      {"dynamic trigger through a trigger",
+       [](TestWorld& t) {
+         Zone(t);
+         return Mover(t, RigidbodyType2D::Dynamic, true);
+       },
        false, kEnterAndLeave},
       {"shape on a child of the moving body",
        [](TestWorld& t) {
@@ -74,8 +95,8 @@ TEST_F(TriggerReports, OneEnterAndOneLeavePerCrossing) {
          return body;
        },
        false,
-       {"zone enter moverShape", "moverShape enter zone", "mover enter zone", "zone exit moverShape",
-        "moverShape exit zone", "mover exit zone"}},
+       {"zone enter moverShape", "moverShape enter zone", "mover enter zone",
+        "zone exit moverShape", "moverShape exit zone", "mover exit zone"}},
   };
   for (const Crossing& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,12 +113,16 @@ TEST_F(TriggerReports, OneEnterAndOneLeavePerCrossing) {
 }
 
 TEST_F(TriggerReports, ShapesThatAreOffReportNothing) {
-  const std::pair<const char*, std::function<void(GameObject* zone, GameObject* mover)>> cases[] = {
-      {"the zone's shape switched off", [](GameObject* z, GameObject*) { z->GetComponent<Collider2D>()->SetEnabled(false); }},
-      {"the zone's object inactive", [](GameObject* z, GameObject*) { z->SetActive(false); }},
-      {"the mover's shape switched off", [](GameObject*, GameObject* m) { m->GetComponent<Collider2D>()->SetEnabled(false); }},
-      {"the mover's body switched off", [](GameObject*, GameObject* m) { m->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
-  };
+  const std::pair<const char*, std::function<void(GameObject * zone, GameObject * mover)>> cases[] =
+      {
+          {"the zone's shape switched off",
+           [](GameObject* z, GameObject*) { z->GetComponent<Collider2D>()->SetEnabled(false); }},
+          {"the zone's object inactive", [](GameObject* z, GameObject*) { z->SetActive(false); }},
+          {"the mover's shape switched off",
+           [](GameObject*, GameObject* m) { m->GetComponent<Collider2D>()->SetEnabled(false); }},
+          {"the mover's body switched off",
+           [](GameObject*, GameObject* m) { m->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
+      };
   for (auto& [what, switchOff] : cases) {
     SCOPED_TRACE(what);
     reports.clear();
@@ -128,8 +153,8 @@ TEST_F(TriggerReports, SwitchedOffInsideLeavesSilentlyAndComesBackAfresh) {
   t.Step(3);
   mover->transform.localPosition = {5, 0, 0};
   t.Step(3);
-  EXPECT_EQ(reports, (Strings{"zone enter mover", "mover enter zone", "zone enter mover", "mover enter zone",
-                              "zone exit mover", "mover exit zone"}));
+  EXPECT_EQ(reports, (Strings{"zone enter mover", "mover enter zone", "zone enter mover",
+                              "mover enter zone", "zone exit mover", "mover exit zone"}));
 }
 
 TEST_F(TriggerReports, ComponentsHaveStartedBeforeTheirFirstReport) {
@@ -152,7 +177,7 @@ TEST_F(TriggerReports, ComponentsHaveStartedBeforeTheirFirstReport) {
 // A kinematic shape at rest meets fixed shapes that come to it however they come, and leaves
 // those that go.
 TEST_F(TriggerReports, AKinematicShapeAtRestMeetsFixedShapesThatComeToIt) {
-  const std::pair<const char*, std::function<void(TestWorld&, GameObject* mover)>> cases[] = {
+  const std::pair<const char*, std::function<void(TestWorld&, GameObject * mover)>> cases[] = {
       {"a zone without a body moved onto it",
        [](TestWorld& t, GameObject*) {
          GameObject* z = Zone(t);
@@ -174,7 +199,10 @@ TEST_F(TriggerReports, AKinematicShapeAtRestMeetsFixedShapesThatComeToIt) {
          t.Step(3);
          z->GetComponent<BoxCollider2D>()->size = {1, 3.5f};
        }},
-      {"a zone made under it", [](TestWorld& t, GameObject*) { Zone(t)->transform.localPosition = {-3, 0, 0}; }},
+      {"a zone made under it",
+       [](TestWorld& t, GameObject*) {
+         Zone(t)->transform.localPosition = {-3, 0, 0};
+       }},
       {"a zone under a parent that moves",
        [](TestWorld& t, GameObject*) {
          GameObject* parent = Place(t, "parent", {0, 4});
@@ -201,13 +229,16 @@ TEST_F(TriggerReports, AKinematicShapeAtRestMeetsFixedShapesThatComeToIt) {
 
 // Two zones over each other, entered in the same step; every zone reacts to its enter report.
 TEST_F(TriggerReports, WhatGoesAwayDuringAReportIsNotReportedAgain) {
-  const std::pair<const char*, std::function<void(Collider2D& self, Collider2D& other)>> cases[] = {
-      {"destroying the entrant", [](Collider2D&, Collider2D& o) { Destroy(&o.gameObject()); }},
-      {"deactivating the entrant", [](Collider2D&, Collider2D& o) { o.gameObject().SetActive(false); }},
-      {"switching the entrant's shape off", [](Collider2D&, Collider2D& o) { o.SetEnabled(false); }},
-      {"switching the entrant's body off",
-       [](Collider2D&, Collider2D& o) { o.attachedRigidbody()->SetEnabled(false); }},
-  };
+  const std::pair<const char*, std::function<void(Collider2D & self, Collider2D & other)>> cases[] =
+      {
+          {"destroying the entrant", [](Collider2D&, Collider2D& o) { Destroy(&o.gameObject()); }},
+          {"deactivating the entrant",
+           [](Collider2D&, Collider2D& o) { o.gameObject().SetActive(false); }},
+          {"switching the entrant's shape off",
+           [](Collider2D&, Collider2D& o) { o.SetEnabled(false); }},
+          {"switching the entrant's body off",
+           [](Collider2D&, Collider2D& o) { o.attachedRigidbody()->SetEnabled(false); }},
+      };
   for (auto& [what, react] : cases) {
     SCOPED_TRACE(what);
     reports.clear();
@@ -215,7 +246,9 @@ TEST_F(TriggerReports, WhatGoesAwayDuringAReportIsNotReportedAgain) {
     for (const char* name : {"zoneA", "zoneB"}) {
       GameObject* z = Place(t, name, {0, 0});
       auto* box = AddBox(z, {1, 1}, true);
-      z->AddComponent<ReportLog>()->onReport = [box, react = react](Collider2D& o) { react(*box, o); };
+      z->AddComponent<ReportLog>()->onReport = [box, react = react](Collider2D& o) {
+        react(*box, o);
+      };
     }
     Mover(t, RigidbodyType2D::Dynamic);
     t.Step(150);

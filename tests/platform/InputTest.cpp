@@ -15,11 +15,16 @@ using testing_support::TestWorld;
 
 std::string PhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -32,7 +37,8 @@ std::string Frame() {
          std::to_string(static_cast<int>(t.position.y));
 }
 
-std::optional<std::string> RunAction(World& w, const std::string& verb, std::vector<std::string> args) {
+std::optional<std::string> RunAction(World& w, const std::string& verb,
+                                     std::vector<std::string> args) {
   const ScriptActions::Handler* h = ScriptActions::Find(verb);
   if (!h) return "no handler for " + verb;
   return (*h)(w, ScriptAction{0, verb, std::move(args), 1});
@@ -47,20 +53,36 @@ TEST(Input, EachTouchChangesPhaseOncePerFrame) {
   auto down = [](float x, float y) { return [=] { Input::TouchDown(0, {x, y}); }; };
   auto move = [](float x, float y) { return [=] { Input::TouchMove(0, {x, y}); }; };
   auto up = [](float x, float y) { return [=] { Input::TouchUp(0, {x, y}); }; };
-  auto both = [](std::function<void()> a, std::function<void()> b) { return [=] { a(); b(); }; };
+  auto both = [](std::function<void()> a, std::function<void()> b) {
+    return [=] {
+      a();
+      b();
+    };
+  };
   auto none = [] {};
   const std::vector<Case> cases = {
-      {"a press held then released", {down(10, 20), none, move(15, 20), none, up(15, 25), none},
+      {"a press held then released",
+       {down(10, 20), none, move(15, 20), none, up(15, 25), none},
        {"Began@10,20", "Stationary@10,20", "Moved@15,20", "Stationary@15,20", "Ended@15,25", "-"}},
-      {"down and up in one frame still show both", {both(down(5, 5), up(6, 6)), none, none},
+      {"down and up in one frame still show both",
+       {both(down(5, 5), up(6, 6)), none, none},
        {"Began@5,5", "Ended@6,6", "-"}},
-      {"moves in one frame merge", {down(0, 0), [] { Input::TouchMove(0, {3, 0}); Input::TouchMove(0, {9, 4}); }},
+      {"moves in one frame merge",
+       {down(0, 0),
+        [] {
+          Input::TouchMove(0, {3, 0});
+          Input::TouchMove(0, {9, 4});
+        }},
        {"Began@0,0", "Moved@9,4"}},
-      {"a move right after the press waits a frame", {both(down(1, 1), move(40, 1)), none},
+      {"a move right after the press waits a frame",
+       {both(down(1, 1), move(40, 1)), none},
        {"Began@1,1", "Moved@40,1"}},
-      {"a release after a move waits a frame", {down(1, 1), both(move(30, 1), up(30, 1)), none},
+      {"a release after a move waits a frame",
+       {down(1, 1), both(move(30, 1), up(30, 1)), none},
        {"Began@1,1", "Moved@30,1", "Ended@30,1"}},
-      {"moves and releases of no finger are dropped", {move(4, 4), up(4, 4), down(2, 2)}, {"-", "-", "Began@2,2"}},
+      {"moves and releases of no finger are dropped",
+       {move(4, 4), up(4, 4), down(2, 2)},
+       {"-", "-", "Began@2,2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,10 +145,12 @@ TEST(Input, KeysGoDownForOneFrameAndIgnoreRepeats) {
 
 TEST(Input, KeyNames) {
   const std::pair<const char*, KeyCode> cases[] = {
-      {"left", KeyCode::LeftArrow}, {"LeftArrow", KeyCode::LeftArrow}, {"DOWN", KeyCode::DownArrow},
-      {"f3", KeyCode::F3},          {"space", KeyCode::Space},         {"w", KeyCode::W},
-      {"7", KeyCode::Alpha7},       {"enter", KeyCode::Return},        {"Escape", KeyCode::Escape},
-      {"shift-ish", KeyCode::None}, {"", KeyCode::None}};
+      {"left", KeyCode::LeftArrow}, {"LeftArrow", KeyCode::LeftArrow},
+      {"DOWN", KeyCode::DownArrow}, {"f3", KeyCode::F3},
+      {"space", KeyCode::Space},    {"w", KeyCode::W},
+      {"7", KeyCode::Alpha7},       {"enter", KeyCode::Return},
+      {"Escape", KeyCode::Escape},  {"shift-ish", KeyCode::None},
+      {"", KeyCode::None}};
   for (auto& [name, key] : cases) EXPECT_EQ(KeyCodeFromName(name), key) << name;
   EXPECT_EQ(KeyCodeName(KeyCode::F12), "F12");
 }
@@ -154,7 +178,8 @@ TEST(Input, ScriptTouchFeedsTouchZero) {
 
 TEST(Input, SwipeDragsAcrossTheCentreOverSixFrames) {
   ScreenSize screen(540, 960);
-  const std::pair<std::string, Vec2> cases[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
+  const std::pair<std::string, Vec2> cases[] = {
+      {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
   for (auto& [dir, unit] : cases) {
     SCOPED_TRACE(dir);
     TestWorld t;
@@ -167,8 +192,9 @@ TEST(Input, SwipeDragsAcrossTheCentreOverSixFrames) {
       phases.push_back(Input::GetTouch(0).phase);
       points.push_back(Input::GetTouch(0).position);
     }
-    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
-                                                TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(phases,
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
+                                       TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended}));
     ASSERT_EQ(points.size(), 6u);
     Vec2 centre{270, 480};
     Vec2 travel = points.back() - points.front();
@@ -185,7 +211,8 @@ TEST(Input, SwipesQueueBehindEachOther) {
   std::vector<TouchPhase> began;
   for (int i = 0; i < 14; ++i) {
     t.Step();
-    if (Input::touchCount() && Input::GetTouch(0).phase == TouchPhase::Began) began.push_back(TouchPhase::Began);
+    if (Input::touchCount() && Input::GetTouch(0).phase == TouchPhase::Began)
+      began.push_back(TouchPhase::Began);
   }
   EXPECT_EQ(began.size(), 2u);
 }

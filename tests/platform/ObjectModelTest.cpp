@@ -16,8 +16,12 @@ class Recorder : public Component {
  public:
   std::string label = "R";
   int value = 0;
-  static void Reflect(TypeBuilder<Recorder>& t) { t.Field("label", &Recorder::label).Field("value", &Recorder::value); }
-  void Say(const std::string& what) { events.push_back(label + "." + what + "@" + std::to_string(Time::frameCount())); }
+  static void Reflect(TypeBuilder<Recorder>& t) {
+    t.Field("label", &Recorder::label).Field("value", &Recorder::value);
+  }
+  void Say(const std::string& what) {
+    events.push_back(label + "." + what + "@" + std::to_string(Time::frameCount()));
+  }
   void Awake() override { Say("Awake(" + std::to_string(value) + ")"); }
   void OnEnable() override { Say("OnEnable"); }
   void Start() override { Say("Start(" + std::to_string(value) + ")"); }
@@ -32,7 +36,9 @@ class Spawner : public Component {
  public:
   PrefabRef prefab;
   Ref<GameObject> spawned;
-  static void Reflect(TypeBuilder<Spawner>& t) { t.Field("prefab", &Spawner::prefab).Field("spawned", &Spawner::spawned); }
+  static void Reflect(TypeBuilder<Spawner>& t) {
+    t.Field("prefab", &Spawner::prefab).Field("spawned", &Spawner::spawned);
+  }
   void Update() override {
     if (spawned) return;
     spawned = Instantiate(prefab, {3, 4, 0}, 90);
@@ -63,9 +69,10 @@ TEST_F(ObjectModel, CallbacksRunInEngineOrder) {
   auto* b = t.Create("b")->AddComponent<Recorder>();
   b->label = "B";
   t.Step(2);
-  EXPECT_EQ(events, (std::vector<std::string>{"R.Awake(0)@0", "R.OnEnable@0", "R.Awake(0)@0", "R.OnEnable@0",
-                                              "A.Start(0)@1", "B.Start(0)@1", "A.Update@1", "B.Update@1",
-                                              "A.Update@2", "B.Update@2"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"R.Awake(0)@0", "R.OnEnable@0", "R.Awake(0)@0",
+                                      "R.OnEnable@0", "A.Start(0)@1", "B.Start(0)@1", "A.Update@1",
+                                      "B.Update@1", "A.Update@2", "B.Update@2"}));
 }
 
 // Kinds with no frame calls of their own are skipped: one that only inherits Update, and one
@@ -90,12 +97,14 @@ TEST_F(ObjectModel, InheritedAndLateFrameCallsRun) {
 TEST_F(ObjectModel, TemplateMadeMidFrameStartsAfterTheSpawnersWrites) {
   Prefabs::Register("Probe", Json::parse(R"({"objects": [{"id": "p", "name": "Probe",
       "components": [{"type": "Recorder", "fields": {"label": "P"}}]}]})"));
-  ASSERT_TRUE(t.Load(R"({"objects": [{"id": "s", "components": [{"type": "Spawner", "fields": {"prefab": "Probe"}}]}]})"));
+  ASSERT_TRUE(t.Load(
+      R"({"objects": [{"id": "s", "components": [{"type": "Spawner", "fields": {"prefab": "Probe"}}]}]})"));
   t.Step(1);
   // Awake at once inside the spawner's Update, with the template's value; nothing else yet.
   EXPECT_EQ(events, (std::vector<std::string>{"P.Awake(0)@1", "P.OnEnable@1"}));
   t.Step(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"P.Awake(0)@1", "P.OnEnable@1", "P.Start(7)@2", "P.Update@2"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"P.Awake(0)@1", "P.OnEnable@1", "P.Start(7)@2",
+                                              "P.Update@2"}));
   GameObject* p = GameObject::Find("Probe");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->transform.position(), Vec3(3, 4, 0));
@@ -152,7 +161,8 @@ TEST_F(ObjectModel, ActivationDrivesAwakeEnableAndUpdates) {
   EXPECT_EQ(parent->GetComponentInChildren<Recorder>(true), rec);
   parent->SetActive(true);
   t.Step(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"R.Awake(0)@1", "R.OnEnable@1", "R.Start(0)@2", "R.Update@2"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"R.Awake(0)@1", "R.OnEnable@1", "R.Start(0)@2",
+                                              "R.Update@2"}));
   events.clear();
   rec->SetEnabled(false);
   t.Step(1);
@@ -251,7 +261,10 @@ TEST_F(ObjectModel, SceneLoadTakesEffectAtTheEndOfTheFrame) {
   t.world.LoadScene(0);
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
   struct Loader : Component {
-    void Update() override { SceneManager::LoadScene(1); seen = SceneManager::GetActiveScene().name; }
+    void Update() override {
+      SceneManager::LoadScene(1);
+      seen = SceneManager::GetActiveScene().name;
+    }
     std::string seen;
   };
   GameObject::Find("inA")->AddComponent<Loader>();

@@ -82,7 +82,8 @@ TEST(Routines, FramesConditionsAndNesting) {
   t.Step(3);
   w->flag = true;
   t.Step(1);
-  EXPECT_EQ(w->log, (std::vector<std::string>{"outer@0", "f0@0", "f1@1", "f2@2", "outerDone@3", "flag@4"}));
+  EXPECT_EQ(w->log,
+            (std::vector<std::string>{"outer@0", "f0@0", "f1@1", "f2@2", "outerDone@3", "flag@4"}));
   EXPECT_EQ(t.world.runningRoutines(), 0u);
 }
 

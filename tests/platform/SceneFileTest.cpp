@@ -22,7 +22,9 @@ struct Stop {
   Vec3 point;
   float wait = 0;
   Ref<GameObject> marker;
-  static void Reflect(FieldSet<Stop>& f) { f.Field("point", &Stop::point).Field("wait", &Stop::wait).Field("marker", &Stop::marker); }
+  static void Reflect(FieldSet<Stop>& f) {
+    f.Field("point", &Stop::point).Field("wait", &Stop::wait).Field("marker", &Stop::marker);
+  }
 };
 
 class Gate : public Component {
@@ -41,10 +43,17 @@ class Gate : public Component {
   void Open() { ++opened; }
   void OpenBy(int n) { opened += n; }
   static void Reflect(TypeBuilder<Gate>& t) {
-    t.Field("speed", &Gate::speed).Field("locked", &Gate::locked).Field("label", &Gate::label)
-        .Field("mood", &Gate::mood).Field("tint", &Gate::tint).Field("target", &Gate::target)
-        .Field("partner", &Gate::partner).Field("stops", &Gate::stops).Field("onOpen", &Gate::onOpen)
-        .Op("Open", &Gate::Open).Op("OpenBy", &Gate::OpenBy);
+    t.Field("speed", &Gate::speed)
+        .Field("locked", &Gate::locked)
+        .Field("label", &Gate::label)
+        .Field("mood", &Gate::mood)
+        .Field("tint", &Gate::tint)
+        .Field("target", &Gate::target)
+        .Field("partner", &Gate::partner)
+        .Field("stops", &Gate::stops)
+        .Field("onOpen", &Gate::onOpen)
+        .Op("Open", &Gate::Open)
+        .Op("OpenBy", &Gate::OpenBy);
   }
 };
 NOCTEL_REGISTER(Gate)
@@ -70,7 +79,9 @@ TEST_F(SceneFiles, LoadsFieldsReferencesAndBindings) {
           "onOpen": [{"object": "b", "component": "Gate", "op": "OpenBy", "arg": 3},
                      {"object": "b", "component": "Gate", "op": "Open"}]}}]},
       {"id": "b", "name": "GateB", "parent": "a", "position": [1, 0], "components": [{"type": "Gate"}]}
-    ]})", &error)) << error;
+    ]})",
+                     &error))
+      << error;
   GameObject* a = GameObject::Find("GateA");
   GameObject* b = GameObject::Find("GateB");
   ASSERT_TRUE(a && b);
@@ -107,7 +118,9 @@ TEST_F(SceneFiles, PrefabInstancesAndWallRows) {
       {"id": "special", "prefab": "Brick", "name": "Special", "position": [9, 9],
        "components": [{"type": "Gate", "fields": {"label": "override"}}]}],
     "grids": [{"origin": [0, 10], "cell": 2, "parent": "walls", "legend": {"#": "Brick"},
-               "rows": ["##", ". #"]}]})", &error)) << error;
+               "rows": ["##", ". #"]}]})",
+                     &error))
+      << error;
   auto* special = GameObject::Find("Special")->GetComponent<Gate>();
   EXPECT_FLOAT_EQ(special->speed, 2) << "the prefab's value stays";
   EXPECT_EQ(special->label, "override") << "the instance's value goes on top";
@@ -139,7 +152,8 @@ TEST_F(SceneFiles, EveryCopyOfAPrefabIsWholeAndPointsAtItsOwnParts) {
     for (int i = 0; i < 3; ++i) {
       GameObject* made = Instantiate(PrefabRef{prefab}, Vec3(static_cast<float>(i) * 10, 0, 0), 0);
       ASSERT_NE(made, nullptr);
-      GameObject* door = std::string(prefab) == "Door" ? made : &made->transform.GetChild(0)->gameObject();
+      GameObject* door =
+          std::string(prefab) == "Door" ? made : &made->transform.GetChild(0)->gameObject();
       copies.push_back(door);
     }
     t.Step();
@@ -178,13 +192,17 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithPathAndReason) {
       {"broken JSON", R"({"objects": [)", "$: broken JSON"},
       {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
        "objects[0].components[0].type: unknown component type \"Nope\""},
-      {"unknown field", R"({"objects": [{"components": [{"type": "Gate", "fields": {"sped": 1}}]}]})",
+      {"unknown field",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"sped": 1}}]}]})",
        "objects[0].components[0].fields.sped: unknown field of Gate"},
-      {"wrong type", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": "fast"}}]}]})",
+      {"wrong type",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": "fast"}}]}]})",
        "objects[0].components[0].fields.speed: expected a number, got a text"},
-      {"bad enum", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": "angry"}}]}]})",
+      {"bad enum",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": "angry"}}]}]})",
        "fields.mood: unknown value \"angry\""},
-      {"dangling reference", R"({"objects": [{"id": "x", "components": [{"type": "Gate", "fields": {"target": "ghost"}}]}]})",
+      {"dangling reference",
+       R"({"objects": [{"id": "x", "components": [{"type": "Gate", "fields": {"target": "ghost"}}]}]})",
        "objects[0].components[0].fields.target: no object with id \"ghost\""},
       {"dangling nested reference",
        R"({"objects": [{"components": [{"type": "Gate", "fields": {"stops": [{"marker": "ghost"}]}}]}]})",
@@ -200,11 +218,14 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithPathAndReason) {
        "fields.onOpen[0].arg: Gate.OpenBy takes a whole number"},
       {"unknown tag", R"({"objects": [{"tag": "Hero"}]})", "objects[0].tag: unknown tag \"Hero\""},
       {"unknown layer", R"({"objects": [{"layer": "lava"}]})", "objects[0].layer: unknown layer"},
-      {"missing parent", R"({"objects": [{"parent": "nobody"}]})", "objects[0].parent: no object with id \"nobody\""},
+      {"missing parent", R"({"objects": [{"parent": "nobody"}]})",
+       "objects[0].parent: no object with id \"nobody\""},
       {"duplicate id", R"({"objects": [{"id": 1}, {"id": 1}]})", "objects[1].id: duplicate id"},
-      {"missing prefab", R"({"objects": [{"prefab": "Castle"}]})", "objects[0].prefab: no prefab \"Castle\""},
+      {"missing prefab", R"({"objects": [{"prefab": "Castle"}]})",
+       "objects[0].prefab: no prefab \"Castle\""},
       {"unsafe prefab name", R"({"objects": [{"prefab": "../secrets"}]})", "bad prefab name"},
-      {"grid character off the legend", R"({"grids": [{"legend": {"#": "Brick"}, "rows": ["#x"]}]})",
+      {"grid character off the legend",
+       R"({"grids": [{"legend": {"#": "Brick"}, "rows": ["#x"]}]})",
        "grids[0].rows[0]: character 'x' at column 1 is not in the legend"},
       {"unknown key", R"({"objects": [{"colour": 1}]})", "objects[0].colour: unknown key"},
   };
@@ -234,30 +255,45 @@ TEST_F(SceneFiles, ValuesOutOfReachAreRefusedNotTaken) {
     std::string json;
     const char* expect;
   };
-  std::string deep = R"({"objects": [{"layer": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  std::string deep =
+      R"({"objects": [{"layer": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
   const Case cases[] = {
       {"a number beyond a double", R"({"objects": [{"rotation": 1e400}]})", "$: "},
-      {"a number beyond a double in a field", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": -1e400}}]}]})", "$: "},
-      {"a coordinate beyond a float", R"({"objects": [{"position": [1e39, 0]}]})", "objects[0].position[0]: number out of range"},
-      {"a coordinate beyond the world", R"({"objects": [{"position": [0, 3e30]}]})", "objects[0].position: number out of range"},
-      {"a field beyond a float", R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": 1e39}}]}]})",
+      {"a number beyond a double in a field",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": -1e400}}]}]})", "$: "},
+      {"a coordinate beyond a float", R"({"objects": [{"position": [1e39, 0]}]})",
+       "objects[0].position[0]: number out of range"},
+      {"a coordinate beyond the world", R"({"objects": [{"position": [0, 3e30]}]})",
+       "objects[0].position: number out of range"},
+      {"a field beyond a float",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"speed": 1e39}}]}]})",
        "fields.speed: number out of range"},
-      {"a scale beyond the world", R"({"objects": [{"scale": [1e20, 1]}]})", "objects[0].scale: number out of range"},
-      {"a wall grid reaching past the world", R"({"grids": [{"cell": 1e38, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
+      {"a scale beyond the world", R"({"objects": [{"scale": [1e20, 1]}]})",
+       "objects[0].scale: number out of range"},
+      {"a wall grid reaching past the world",
+       R"({"grids": [{"cell": 1e38, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
        "grids[0].cell: number out of range"},
-      {"a wall grid whose far columns leave the world", R"({"grids": [{"cell": 9e6, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
+      {"a wall grid whose far columns leave the world",
+       R"({"grids": [{"cell": 9e6, "legend": {"#": "Brick"}, "rows": ["####"]}]})",
        "grids[0].rows[0]: column 2 lies beyond the world's edge"},
       {"nesting too deep to quote", deep, "$: nested deeper than 64 levels"},
-      {"text after a NUL byte", std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"colour": 1}]})", "$: a NUL byte at offset 15"},
-      {"an enumerator past the names", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": 3}}]}]})",
+      {"text after a NUL byte",
+       std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"colour": 1}]})",
+       "$: a NUL byte at offset 15"},
+      {"an enumerator past the names",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": 3}}]}]})",
        "fields.mood: value 3 out of range (0 to 2)"},
-      {"a negative enumerator", R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": -1}}]}]})",
+      {"a negative enumerator",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"mood": -1}}]}]})",
        "fields.mood: value -1 out of range"},
-      {"a whole number past int64", R"({"objects": [{"components": [{"type": "Gate", "fields": {"opened": 18446744073709551615}}]}]})",
+      {"a whole number past int64",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"opened": 18446744073709551615}}]}]})",
        "fields.opened: "},
-      {"a misspelt material property", R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpah": 0.5}}}]}]})",
+      {"a misspelt material property",
+       R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpah": 0.5}}}]}]})",
        "fields.material._Alpah: unknown material property"},
-      {"a material value beyond a float", R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpha": 1e39}}}]}]})",
+      {"a material value beyond a float",
+       R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"material": {"_Alpha": 1e39}}}]}]})",
        "fields.material._Alpha: number out of range"},
   };
   for (const auto& c : cases) {
@@ -270,7 +306,8 @@ TEST_F(SceneFiles, ValuesOutOfReachAreRefusedNotTaken) {
   std::string error;
   std::string huge = R"({"objects": [{"layer": ")" + std::string(1 << 20, 'x') + R"("}]})";
   EXPECT_FALSE(SceneFile::BuildFromText(huge, "levels/bad.json", error).has_value());
-  EXPECT_NE(error.find("objects[0].layer: unknown layer \"xxx"), std::string::npos) << error.substr(0, 200);
+  EXPECT_NE(error.find("objects[0].layer: unknown layer \"xxx"), std::string::npos)
+      << error.substr(0, 200);
   EXPECT_LT(error.size(), 300u);
 }
 
@@ -283,10 +320,13 @@ TEST_F(SceneFiles, ProjectAndAnimationFilesRefuseWhatScenesRefuse) {
     const char* expect;
   };
   const Case project[] = {
-      {"a number beyond a double", R"({"layers": ["Default"], "tags": [], "x": 1e400})", "project.json: $: "},
-      {"a misspelt table", R"({"layers": ["Default", "wave"], "ignoreCollision": [["wave", "wave"]]})",
+      {"a number beyond a double", R"({"layers": ["Default"], "tags": [], "x": 1e400})",
+       "project.json: $: "},
+      {"a misspelt table",
+       R"({"layers": ["Default", "wave"], "ignoreCollision": [["wave", "wave"]]})",
        "project.json: ignoreCollision: unknown key"},
-      {"a misspelt scene key", R"({"scenes": [{"name": "A", "file": "scenes/A.json", "fiel": 1}]})", "scenes[0].fiel: unknown key"},
+      {"a misspelt scene key", R"({"scenes": [{"name": "A", "file": "scenes/A.json", "fiel": 1}]})",
+       "scenes[0].fiel: unknown key"},
       {"a scene outside the assets", R"({"scenes": [{"name": "A", "file": "../../outside.json"}]})",
        "scenes[0].file: expected a file inside the assets folder"},
       {"an absolute scene file", R"({"scenes": [{"name": "A", "file": "/etc/passwd"}]})",
@@ -302,21 +342,26 @@ TEST_F(SceneFiles, ProjectAndAnimationFilesRefuseWhatScenesRefuse) {
   ProjectSettings::Get() = kept;
 
   const Case animation[] = {
-      {"a number beyond a double", R"({"parts": [{"name": "a", "rotation": 1e400}]})", "anim.json: $: "},
-      {"a pose beyond a float", R"({"parts": [{"name": "a", "position": [1e39, 0]}]})", "$.parts[0].position: number out of range"},
-      {"an alpha beyond the world", R"({"parts": [{"name": "a", "alpha": 1e30}]})", "$.parts[0].alpha: number out of range"},
+      {"a number beyond a double", R"({"parts": [{"name": "a", "rotation": 1e400}]})",
+       "anim.json: $: "},
+      {"a pose beyond a float", R"({"parts": [{"name": "a", "position": [1e39, 0]}]})",
+       "$.parts[0].position: number out of range"},
+      {"an alpha beyond the world", R"({"parts": [{"name": "a", "alpha": 1e30}]})",
+       "$.parts[0].alpha: number out of range"},
   };
   for (const auto& c : animation) {
     std::string error;
     std::shared_ptr<SkeletonData> data;
-    if (auto doc = ParseJsonText(c.text, "anim.json", error)) data = SkeletonData::Parse(*doc, "anim.json", error);
+    if (auto doc = ParseJsonText(c.text, "anim.json", error))
+      data = SkeletonData::Parse(*doc, "anim.json", error);
     EXPECT_EQ(data, nullptr) << c.what;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
   }
 }
 
 TEST_F(SceneFiles, ABadSceneFileLeavesTheCurrentSceneInPlace) {
-  testing_support::WriteFile(t.profile.path() / "bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+  testing_support::WriteFile(t.profile.path() / "bad.json",
+                             R"({"objects": [{"components": [{"type": "Nope"}]}]})");
   ProjectSettings::Get().scenes = {{"Bad", (t.profile.path() / "bad.json").string()}};
   t.Create("still here");
   t.world.LoadScene("Bad");

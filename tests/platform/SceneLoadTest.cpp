@@ -62,7 +62,8 @@ TEST(SceneLoad, AClickListThatUnloadsItsOwnSceneStopsThere) {
   TestWorld t;
   ProjectSettings::Get().scenes = {{"A", "a.json"}, {"B", "b.json"}};
   t.world.RegisterSceneBuilder("A", [&](World&) {
-    ASSERT_TRUE(t.Load(R"({"objects": [{"id": "p", "name": "Panel", "components": [{"type": "Panel", "fields": {
+    ASSERT_TRUE(t.Load(
+        R"({"objects": [{"id": "p", "name": "Panel", "components": [{"type": "Panel", "fields": {
         "onClick": [{"object": "p", "component": "Panel", "op": "Leave"},
                     {"object": "p", "component": "Panel", "op": "Close"}]}}]}]})"));
   });
@@ -82,7 +83,9 @@ TEST(SceneLoad, AClickListThatUnloadsItsOwnSceneStopsThere) {
   panel = FindObjectOfType<Panel>();
   struct Presser : Component {
     Panel* panel = nullptr;
-    void Update() override { if (panel) std::exchange(panel, nullptr)->onClick.Invoke(); }
+    void Update() override {
+      if (panel) std::exchange(panel, nullptr)->onClick.Invoke();
+    }
   };
   t.Create("presser")->AddComponent<Presser>()->panel = panel;
   Ref<Panel> watched = panel;

@@ -29,15 +29,24 @@ TEST(Utf16, DamagedTextBecomesReplacementCharacters) {
     std::u16string units;
   };
   const Case cases[] = {
-      {"\xFF" "a", u"\xFFFD" "a"},          // not a lead byte
-      {"\xC3", u"\xFFFD"},                  // cut short
-      {"\xC0\xAF", u"\xFFFD\xFFFD"},        // overlong
+      {"\xFF"
+       "a",
+       u"\xFFFD"
+       "a"},                                    // not a lead byte
+      {"\xC3", u"\xFFFD"},                      // cut short
+      {"\xC0\xAF", u"\xFFFD\xFFFD"},            // overlong
       {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},  // an encoded surrogate
-      {"\xE2\x82" "x", u"\xFFFD\xFFFD" "x"},  // broken continuation
+      {"\xE2\x82"
+       "x",
+       u"\xFFFD\xFFFD"
+       "x"},  // broken continuation
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.units);
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16ToUtf8(u"\xDC00" "a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(Utf16ToUtf8(u"\xDC00"
+                        "a"),
+            "\xEF\xBF\xBD"
+            "a");
 }
 
 }  // namespace

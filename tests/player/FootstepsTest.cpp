@@ -11,7 +11,11 @@ namespace noctel::player_test {
 namespace {
 
 float AlphaOf(GameObject* print, int child) {
-  return print->transform.GetChild(child)->gameObject().GetComponent<SpriteRenderer>()->GetMaterial().GetFloat("_Alpha");
+  return print->transform.GetChild(child)
+      ->gameObject()
+      .GetComponent<SpriteRenderer>()
+      ->GetMaterial()
+      .GetFloat("_Alpha");
 }
 
 TEST(FootPrint, FadesLinearlyOverFourSecondsAndThenGoes) {
@@ -105,14 +109,16 @@ TEST(FootStepSound, EnteringAZoneSetsTheFloorWhichStaysAfterLeaving) {
   l.t.Step(2);
   EXPECT_EQ(l.motor->GetFloorType(), FloorType::dryTile);
 
-  const std::pair<void (PlayerMotor::*)(), FloorType> walk[] = {{&PlayerMotor::GoRight, FloorType::wetBloodFloor},
-                                                               {&PlayerMotor::GoRight, FloorType::wetBloodFloor},
-                                                               {&PlayerMotor::GoUp, FloorType::wetBloodFloor},
-                                                               {&PlayerMotor::GoLeft, FloorType::dryTile}};
+  const std::pair<void (PlayerMotor::*)(), FloorType> walk[] = {
+      {&PlayerMotor::GoRight, FloorType::wetBloodFloor},
+      {&PlayerMotor::GoRight, FloorType::wetBloodFloor},
+      {&PlayerMotor::GoUp, FloorType::wetBloodFloor},
+      {&PlayerMotor::GoLeft, FloorType::dryTile}};
   for (auto [go, floor] : walk) {
     (l.motor->*go)();
     l.t.StepSeconds(0.6);
-    EXPECT_EQ(l.motor->GetFloorType(), floor) << l.player->transform.position().x << "," << l.player->transform.position().y;
+    EXPECT_EQ(l.motor->GetFloorType(), floor)
+        << l.player->transform.position().x << "," << l.player->transform.position().y;
   }
 }
 

@@ -15,7 +15,9 @@ using namespace testing_support;  // the dump readers
 
 using testing_support::PlayLevel;
 
-std::vector<Json> Play(const std::string& script, int dumps) { return PlayLevel(script, dumps).dumps; }
+std::vector<Json> Play(const std::string& script, int dumps) {
+  return PlayLevel(script, dumps).dumps;
+}
 
 std::vector<Json> Objects(const Json& dump, const std::string& name) {
   std::vector<Json> out;
@@ -50,7 +52,9 @@ TEST(FirstLevel, ASwipeIntoAWallLeavesTheMarkerAndStillClicks) {
 }
 
 TEST(FirstLevel, ThreeQuickSwipesRightMoveTheMarkerThreeCells) {
-  auto d = Play("0.5 swipe right\n0.5 swipe right\n0.5 swipe right\n0.9 dump DUMP0\n3 dump DUMP1\n3.1 quit\n", 2);
+  auto d = Play(
+      "0.5 swipe right\n0.5 swipe right\n0.5 swipe right\n0.9 dump DUMP0\n3 dump DUMP1\n3.1 quit\n",
+      2);
   EXPECT_EQ(Pos(Objects(d[0], "Destination").at(0)), (std::vector<float>{6, 5}));
   std::vector<float> at = Pos(Objects(d[1], "Player").at(0));
   EXPECT_NEAR(at[0], 6, 1e-3);
@@ -69,7 +73,9 @@ std::vector<std::string> StepFeet(const Json& dump) {
 }
 
 TEST(FirstLevel, FootprintsAlternateFeetAndAreGoneAFourSecondsLater) {
-  auto d = Play("0.5 swipe right\n0.8 swipe right\n1.1 swipe up\n1.5 dump DUMP0\n5.4 dump DUMP1\n5.5 quit\n", 2);
+  auto d = Play(
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe up\n1.5 dump DUMP0\n5.4 dump DUMP1\n5.5 quit\n",
+      2);
   EXPECT_EQ(StepFeet(d[0]), (std::vector<std::string>{"left", "right", "left"}));
   EXPECT_TRUE(StepFeet(d[1]).empty());
 }
@@ -77,22 +83,29 @@ TEST(FirstLevel, FootprintsAlternateFeetAndAreGoneAFourSecondsLater) {
 // The steps on blood are made quickly: the listening zombie of that room comes after the clicks
 // and its touch would end the steering.
 TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
-  auto d = Play("0.5 swipe up\n0.6 swipe up\n0.7 swipe up\n1.4 dump DUMP0\n1.45 swipe right\n1.6 swipe up\n2.0 dump DUMP1\n2.1 quit\n", 2);
+  auto d = Play(
+      "0.5 swipe up\n0.6 swipe up\n0.7 swipe up\n1.4 dump DUMP0\n1.45 swipe right\n1.6 swipe "
+      "up\n2.0 dump DUMP1\n2.1 quit\n",
+      2);
   Json before = Objects(d[0], "Player").at(0);
   EXPECT_EQ(Fields(before, "PlayerMotor")["floorType"], "wetBloodFloor");
   EXPECT_TRUE(Objects(d[0], "Splash").empty());
   auto splashes = Objects(d[1], "Splash");
   ASSERT_EQ(splashes.size(), 2u);
-  for (auto& s : splashes) EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
+  for (auto& s : splashes)
+    EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
 
 // Walking east along the hall, the player comes up to the west end of the hall zombie's round.
 TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
-  auto d = Play("0.4 dump DUMP0\n0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.6 dump DUMP1\n"
-                "1.7 swipe right\n2.4 dump DUMP2\n2.5 quit\n",
-                3);
+  auto d = Play(
+      "0.4 dump DUMP0\n0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.6 "
+      "dump DUMP1\n"
+      "1.7 swipe right\n2.4 dump DUMP2\n2.5 quit\n",
+      3);
   std::vector<std::string> rates;
-  for (auto& dump : d) rates.push_back(Fields(Objects(dump, "Player").at(0), "Heartbeat")["currentHeartBeatRate"]);
+  for (auto& dump : d)
+    rates.push_back(Fields(Objects(dump, "Player").at(0), "Heartbeat")["currentHeartBeatRate"]);
   EXPECT_EQ(rates, (std::vector<std::string>{"slow", "fast", "panic"}));
   Json hall = Objects(d[2], "Hall Zombie").at(0);
   EXPECT_EQ(Fields(hall, "ZombieAlert")["isPlaying"], true);
@@ -106,10 +119,14 @@ TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
 // Stepping into the blood room brings the player into the listening zombie's range while the
 // click is still audible: it leaves its round for where the player clicked.
 TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
-  auto d = Play("0.5 swipe up\n0.8 swipe up\n1.1 swipe up\n1.4 swipe right\n1.7 dump DUMP0\n3.5 dump DUMP1\n3.6 quit\n", 2);
+  auto d = Play(
+      "0.5 swipe up\n0.8 swipe up\n1.1 swipe up\n1.4 swipe right\n1.7 dump DUMP0\n3.5 dump "
+      "DUMP1\n3.6 quit\n",
+      2);
   Json zombie = Objects(d[0], "Blood Room Zombie").at(0);
   EXPECT_EQ(Fields(zombie, "ZombiePatrol")["track"], true);
-  EXPECT_EQ(Fields(Objects(d[0], "Player").at(0), "Sonar")["playerEcholocate"], false);  // the click is spent
+  EXPECT_EQ(Fields(Objects(d[0], "Player").at(0), "Sonar")["playerEcholocate"],
+            false);  // the click is spent
   std::vector<float> sound = Pos(Objects(d[0], "Blood Room Zombie Sound").at(0));
   EXPECT_NEAR(sound[0], 3, 0.1);
   EXPECT_NEAR(sound[1], 8, 1e-3);
@@ -117,13 +134,17 @@ TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
   EXPECT_LT(later[0], 4.5f);  // off its round at the room's far end, after the player
   EXPECT_NEAR(later[1], 8, 0.1);
   EXPECT_EQ(Objects(d[1], "Hall Zombie").size(), 1u);
-  EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"], false);  // it does not listen
+  EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"],
+            false);  // it does not listen
 }
 
 // The hall vase by the start breaks out of every zombie's hearing: the listening zombie keeps to
 // its round, and the noise waits to be heard.
 TEST(FirstLevel, TheVaseBrokenNearTheStartIsHeardByNoZombie) {
-  auto d = Play("0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n1.4 tap BreakButton\n1.5 dump DUMP1\n1.6 quit\n", 2);
+  auto d = Play(
+      "0.5 swipe up\n0.9 swipe left\n1.0 swipe left\n1.3 dump DUMP0\n1.4 tap BreakButton\n1.5 dump "
+      "DUMP1\n1.6 quit\n",
+      2);
   EXPECT_EQ(Fields(Objects(d[0], "Blood Room Zombie").at(0), "ZombiePatrol")["track"], false);
   Json vase = Objects(d[1], "Vase").at(0);
   EXPECT_EQ(Fields(vase, "Break")["objBroken"], true);

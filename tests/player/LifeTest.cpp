@@ -55,7 +55,8 @@ struct Deaths {
   }
   int OneShots(const std::string& clip) {
     int n = 0;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) n += r.clip == clip;
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      n += r.clip == clip;
     return n;
   }
   std::vector<AnalyticsEvent> DeadEvents() {
@@ -91,8 +92,10 @@ TEST(Life, AZombiesTouchKillsThePlayerOnceAndEveryTouchIsReported) {
   d.Put("Player", 0.4f);
   EXPECT_EQ(d.deaths(), 1);
   EXPECT_EQ(d.OneShots("death"), 1);
-  const std::string value = "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version() + "_Hall Zombie";
-  EXPECT_EQ(d.DeadEvents(), (std::vector<AnalyticsEvent>(2, AnalyticsEvent{"Dead", "dead", value})));
+  const std::string value =
+      "abc_" + SceneManager::GetActiveScene().name + "_" + Application::version() + "_Hall Zombie";
+  EXPECT_EQ(d.DeadEvents(),
+            (std::vector<AnalyticsEvent>(2, AnalyticsEvent{"Dead", "dead", value})));
 }
 
 TEST(Life, TheOverlayReachesTheDeathColourOnTheLastFrameOfTheFadeThenThePanelShows) {

@@ -16,11 +16,7 @@ namespace noctel::player_test {
 using testing_support::TestWorld;
 
 // 7 × 5 cells, (0, 0) bottom left; the player starts at (3, 2).
-inline const nav_test::Rows kRoom = {"#######",
-                                     "#.....#",
-                                     "#.....#",
-                                     "#.....#",
-                                     "#######"};
+inline const nav_test::Rows kRoom = {"#######", "#.....#", "#.....#", "#.....#", "#######"};
 
 struct Level {
   explicit Level(const nav_test::Rows& rows = kRoom, Vec2 start = {3, 2}) {
@@ -63,7 +59,8 @@ struct Level {
   }
   std::vector<std::string> OneShots() {
     std::vector<std::string> out;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) out.emplace_back(r.clip);
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      out.emplace_back(r.clip);
     return out;
   }
   Vec2 MarkerAt() const { return marker->transform.position().xy(); }

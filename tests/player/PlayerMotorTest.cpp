@@ -36,7 +36,7 @@ TEST(PlayerMotor, StepsAddUpFromTheMarkerWhileTheClickGoesFromThePlayer) {
   l.motor->GoRight();
   EXPECT_EQ(l.MarkerAt(), (Vec2{5, 2}));
   EXPECT_EQ(l.sonar->touchPos, (Vec2{4, 2}));  // the player has not moved yet
-  l.motor->GoRight();                           // (6, 2) is the wall
+  l.motor->GoRight();                          // (6, 2) is the wall
   EXPECT_EQ(l.MarkerAt(), (Vec2{5, 2}));
   l.t.StepSeconds(2);
   EXPECT_NEAR(l.player->transform.position().x, 5, 1e-4);
@@ -87,7 +87,7 @@ TEST(PlayerMotor, StandingStillLeavesAPrintEverySteadyDurationAndAStepRestartsIt
   ASSERT_EQ(l.Named("FootPrint").size(), afterStep + 1);
   GameObject* standing = l.motor->stepFootInst.get();
   EXPECT_NEAR(standing->transform.position().y, 3, 1e-3);  // under the player, who has arrived
-  EXPECT_FLOAT_EQ(standing->transform.rotation(), 0);     // the last step's facing
+  EXPECT_FLOAT_EQ(standing->transform.rotation(), 0);      // the last step's facing
   EXPECT_TRUE(Shown(standing, 0));
   EXPECT_TRUE(Shown(standing, 1));
   Ref<GameObject> first = standing;

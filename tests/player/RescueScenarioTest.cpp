@@ -14,25 +14,31 @@ namespace {
 using namespace testing_support;  // the dump readers
 
 using Played = testing_support::LevelRun;
-Played Play(const std::string& script, int dumps) { return testing_support::PlayLevel(script, dumps); }
-
+Played Play(const std::string& script, int dumps) {
+  return testing_support::PlayLevel(script, dumps);
+}
 
 // Down the hall's east doorway into the store room, onto the survivor's cell, then one step
 // back right: the survivor has joined and walks after the player.
 TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
   Played r = Play(
-      "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n0.9 swipe down\n1.0 swipe left\n"
+      "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n0.9 swipe down\n1.0 swipe "
+      "left\n"
       "1.5 dump DUMP0\n3.0 dump DUMP1\n3.1 swipe right\n4.0 dump DUMP2\n4.1 quit\n",
       3);
   Json calling = ObjectNamed(r.dumps[0], "Survivor (store)");
   EXPECT_EQ(Fields(calling, "SaveAlert")["isPlaying"], true);
-  EXPECT_EQ(Fields(Child(r.dumps[0], Child(r.dumps[0], calling, "PersonUI"), "AlertText"), "Text")["text"], "?");
+  EXPECT_EQ(Fields(Child(r.dumps[0], Child(r.dumps[0], calling, "PersonUI"), "AlertText"),
+                   "Text")["text"],
+            "?");
   EXPECT_EQ(Fields(calling, "SaveAlert")["personAdd"], false);
 
   Json reached = ObjectNamed(r.dumps[1], "Survivor (store)");
   Json player = ObjectNamed(r.dumps[1], "Player");
   EXPECT_EQ(Fields(reached, "SaveAlert")["personAdd"], true);
-  EXPECT_EQ(Fields(Child(r.dumps[1], Child(r.dumps[1], reached, "PersonUI"), "AlertText"), "Text")["text"], "!");
+  EXPECT_EQ(Fields(Child(r.dumps[1], Child(r.dumps[1], reached, "PersonUI"), "AlertText"),
+                   "Text")["text"],
+            "!");
   EXPECT_EQ(Fields(reached, "AIDestinationSetter")["target"], player["id"]);
   Json saved = Fields(player, "PlayerMotor")["personSaved"];
   ASSERT_EQ(saved.size(), 1u);
@@ -48,7 +54,8 @@ TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
 // Walking east along the hall into the hall zombie's round, the player is walked into.
 TEST(FirstLevelRescue, TheHallZombiesTouchKillsThePlayerAndTheDefeatPanelFollowsTheFade) {
   Played r = Play(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.5 dump DUMP0\n1.7 swipe right\n"
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.5 dump DUMP0\n1.7 "
+      "swipe right\n"
       "2.0 swipe right\n2.3 swipe right\n3.0 dump DUMP1\n5.0 dump DUMP2\n5.1 quit\n",
       3);
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], false);
@@ -64,7 +71,8 @@ TEST(FirstLevelRescue, TheHallZombiesTouchKillsThePlayerAndTheDefeatPanelFollows
   EXPECT_EQ(ObjectNamed(r.dumps[1], "LoosePanel")["active"], false);
 
   Json dark = ComponentOf(ObjectNamed(r.dumps[2], "DeathOverlay"), "Image");
-  EXPECT_EQ(dark["fields"]["color"], Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["backColor"]);
+  EXPECT_EQ(dark["fields"]["color"],
+            Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["backColor"]);
   EXPECT_EQ(ObjectNamed(r.dumps[2], "LoosePanel")["active"], true);
   EXPECT_NE(r.log.find("Analytics=>Player is dead : _Lvl1_"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("_Hall Zombie\n"), std::string::npos) << r.log;

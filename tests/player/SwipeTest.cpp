@@ -19,9 +19,18 @@ struct SwipeRig : Level {
   }
   // Screen pixels of a world point near the camera.
   Vec2 Screen(Vec2 world) { return camera->WorldToScreenPoint({world.x, world.y, 0}).xy(); }
-  void Down(Vec2 w) { Input::TouchDown(0, Screen(w)); t.Step(); }
-  void Move(Vec2 w) { Input::TouchMove(0, Screen(w)); t.Step(); }
-  void Up(Vec2 w) { Input::TouchUp(0, Screen(w)); t.Step(); }
+  void Down(Vec2 w) {
+    Input::TouchDown(0, Screen(w));
+    t.Step();
+  }
+  void Move(Vec2 w) {
+    Input::TouchMove(0, Screen(w));
+    t.Step();
+  }
+  void Up(Vec2 w) {
+    Input::TouchUp(0, Screen(w));
+    t.Step();
+  }
   Vec2 origin() { return camera->transform().position().xy(); }
   Swipe* swipe = nullptr;
 };
@@ -94,15 +103,18 @@ TEST(Swipe, TheTrailFollowsTheFingerAfterTheSwipeHasFired) {
   r.Down(o);
   r.Move(o + Vec2{1.5f, 0});
   r.Move(o + Vec2{2, 0.5f});
-  EXPECT_LT(Vec2::Distance(r.swipe->swiperInstant->transform.position().xy(), o + Vec2{2, 0.5f}), 1e-3f);
+  EXPECT_LT(Vec2::Distance(r.swipe->swiperInstant->transform.position().xy(), o + Vec2{2, 0.5f}),
+            1e-3f);
   EXPECT_LT(Vec2::Distance(r.swipe->currentTouchPos, o + Vec2{2, 0.5f}), 1e-3f);
 }
 
 TEST(Swipe, ArrowKeysStepThroughTheMotor) {
   SwipeRig r;
   Vec2 before = r.MarkerAt();
-  const std::pair<KeyCode, Vec2> keys[] = {
-      {KeyCode::LeftArrow, {-1, 0}}, {KeyCode::UpArrow, {-1, 1}}, {KeyCode::RightArrow, {0, 1}}, {KeyCode::DownArrow, {0, 0}}};
+  const std::pair<KeyCode, Vec2> keys[] = {{KeyCode::LeftArrow, {-1, 0}},
+                                           {KeyCode::UpArrow, {-1, 1}},
+                                           {KeyCode::RightArrow, {0, 1}},
+                                           {KeyCode::DownArrow, {0, 0}}};
   for (auto [key, moved] : keys) {
     Input::PressKey(key);
     r.t.Step(2);

@@ -35,7 +35,7 @@ TEST(Camera, ScreenToWorldAtTwoWindowSizes) {
   // Camera at (2, -1, -10), half height 5: the visible height is 10 units whatever the window,
   // and the width follows the window's shape.
   const Case cases[] = {
-      {540, 960, {270, 480, 0}, {2, -1, -10}},      // the centre
+      {540, 960, {270, 480, 0}, {2, -1, -10}},        // the centre
       {540, 960, {0, 0, 0}, {2 - 2.8125f, -6, -10}},  // lower-left corner: 540/960 * 5 = 2.8125
       {540, 960, {540, 960, 10}, {2 + 2.8125f, 4, 0}},
       {1080, 1920, {0, 0, 0}, {2 - 2.8125f, -6, -10}},  // same shape, twice the pixels: same world

@@ -77,8 +77,8 @@ TEST_F(Render, MaterialOpacity) {
     float alpha, fade, colorAlpha;
     float expected;  // -1: nothing drawn
   };
-  const Case cases[] = {{1, 0, 1, 1}, {0.5f, 0, 1, 0.5f}, {1, 0.25f, 0.8f, 0.6f}, {1, 1, 1, -1}, {0, 0, 1, -1},
-                        {2, -1, 1, 1}};  // out-of-range values are limited
+  const Case cases[] = {{1, 0, 1, 1},  {0.5f, 0, 1, 0.5f}, {1, 0.25f, 0.8f, 0.6f}, {1, 1, 1, -1},
+                        {0, 0, 1, -1}, {2, -1, 1, 1}};  // out-of-range values are limited
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.alpha) + " " + std::to_string(c.fade));
     SpriteRenderer* r = Sprite("S", {});
@@ -194,7 +194,7 @@ TEST_F(Render, PicturesShowSpritesWhereTheCameraSeesThem) {
   EXPECT_EQ(shot->PixelAt(370, 580), (Color{1, 0, 0, 1}));
   EXPECT_EQ(shot->PixelAt(370 + 45, 580 - 45), (Color{1, 0, 0, 1}));
   EXPECT_NEAR(shot->PixelAt(370 + 60, 580).b, 0.2f, 0.01f);  // background beyond its edge
-  EXPECT_EQ(shot->PixelAt(120, 280), Color::white());       // the rippled sprite, at its centre
+  EXPECT_EQ(shot->PixelAt(120, 280), Color::white());        // the rippled sprite, at its centre
 }
 
 TEST_F(Render, LightsAddTheirGlow) {
@@ -209,7 +209,8 @@ TEST_F(Render, LightsAddTheirGlow) {
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0]->blend, BlendMode::Additive);
   auto shot = Shot();
-  Color centre = shot->PixelAt(170, 480), edge = shot->PixelAt(170 + 99, 480), outside = shot->PixelAt(170 + 120, 480);
+  Color centre = shot->PixelAt(170, 480), edge = shot->PixelAt(170 + 99, 480),
+        outside = shot->PixelAt(170 + 120, 480);
   EXPECT_GT(centre.r, 0.9f);
   EXPECT_GT(centre.r, centre.g);
   EXPECT_LT(edge.r, 0.05f);
@@ -269,9 +270,10 @@ TEST_F(Render, DebugViewDrawsOnlyWhileOn) {
 
 TEST_F(Render, MaterialsLoadFromSceneFilesAndDump) {
   std::string error;
-  ASSERT_TRUE(t.Load(R"({"objects": [{"id": "h", "name": "Heart", "components": [{"type": "SpriteRenderer",
+  ASSERT_TRUE(
+      t.Load(R"({"objects": [{"id": "h", "name": "Heart", "components": [{"type": "SpriteRenderer",
       "fields": {"sprite": "heart_circle", "sortingOrder": 4, "material": {"_Alpha": 0.5, "_OutlineColor": "#FF0000"}}}]}]})",
-                     &error))
+             &error))
       << error;
   auto* r = GameObject::Find("Heart")->GetComponent<SpriteRenderer>();
   EXPECT_EQ(r->material.GetFloat("_Alpha"), 0.5f);
@@ -284,13 +286,16 @@ TEST_F(Render, MaterialsLoadFromSceneFilesAndDump) {
   EXPECT_EQ(fields["material"]["_OutlineAlpha"], 0);
   // A property the shader does not have is a misspelling, refused like an unknown field.
   EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "SpriteRenderer",
-      "fields": {"material": {"_Custom": 3}}}]}]})", &error));
+      "fields": {"material": {"_Custom": 3}}}]}]})",
+                      &error));
   EXPECT_NE(error.find("material._Custom: unknown material property"), std::string::npos) << error;
   EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "SpriteRenderer",
-      "fields": {"material": {"_OutlineColor": "red"}}}]}]})", &error));
-  EXPECT_NE(error.find("material._OutlineColor"), std::string::npos) << error;
-  EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"sprite": "nope"}}]}]})",
+      "fields": {"material": {"_OutlineColor": "red"}}}]}]})",
                       &error));
+  EXPECT_NE(error.find("material._OutlineColor"), std::string::npos) << error;
+  EXPECT_FALSE(t.Load(
+      R"({"objects": [{"components": [{"type": "SpriteRenderer", "fields": {"sprite": "nope"}}]}]})",
+      &error));
 }
 
 TEST_F(Render, ScreenshotActionWritesAPngWithoutAWindow) {
@@ -303,7 +308,9 @@ TEST_F(Render, ScreenshotActionWritesAPngWithoutAWindow) {
   auto shot = Sprite::LoadFromFile(path);
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->PixelAt(270, 480), Color::white());
-  auto bad = (*h)(t.world, ScriptAction{0, "screenshot", {(t.profile.path() / "no/such/dir/x.png").string()}, 1});
+  auto bad =
+      (*h)(t.world,
+           ScriptAction{0, "screenshot", {(t.profile.path() / "no/such/dir/x.png").string()}, 1});
   ASSERT_TRUE(bad);
   EXPECT_NE(bad->find("cannot write"), std::string::npos);
 }

@@ -25,7 +25,8 @@ TEST(WindowSize, ASizeTheDisplayCannotHoldBecomesTheLargestUpright9By16) {
   };
   for (const Case& c : cases) {
     WindowSize got = FitToDisplay(c.wanted, c.usable);
-    EXPECT_EQ(got, c.fit) << c.usable.width << "x" << c.usable.height << " gave " << got.width << "x" << got.height;
+    EXPECT_EQ(got, c.fit) << c.usable.width << "x" << c.usable.height << " gave " << got.width
+                          << "x" << got.height;
     EXPECT_LE(got.height, std::max(c.usable.height, c.wanted.height));
   }
 }
@@ -35,7 +36,8 @@ TEST(WindowSize, TheChosenSizeIsKeptInTheProfileAndNonsenseIsIgnored) {
   EXPECT_EQ(RememberedWindowSize(profile.path()), std::nullopt);
   ASSERT_TRUE(RememberWindowSize(profile.path() / "new", {612, 1088}));  // a profile not made yet
   EXPECT_EQ(RememberedWindowSize(profile.path() / "new"), (WindowSize{612, 1088}));
-  for (const char* bad : {"", "612", "612x", "x1088", "612x1088px", "-612x1088", "10x10", "99999x1088", "612 x 1088"}) {
+  for (const char* bad : {"", "612", "612x", "x1088", "612x1088px", "-612x1088", "10x10",
+                          "99999x1088", "612 x 1088"}) {
     WriteFile(RememberedWindowSizeFile(profile.path()), std::string(bad) + "\n");
     EXPECT_EQ(RememberedWindowSize(profile.path()), std::nullopt) << bad;
   }

@@ -5,12 +5,11 @@
 // and the window's log goes to the profile. Without a display the game falls back to the
 // headless run, and tools/play.sh says how to get a window while its demo keeps to its own profile.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -37,8 +36,9 @@ struct Finished {
 
 // Runs a program with extra (or, with a null value, removed) environment variables, its output
 // in files; kills it after a time limit.
-Finished RunProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, const char*>>& env,
-             const std::filesystem::path& dir, int seconds = 120) {
+Finished RunProgram(const std::vector<std::string>& args,
+                    const std::vector<std::pair<std::string, const char*>>& env,
+                    const std::filesystem::path& dir, int seconds = 120) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
@@ -98,7 +98,8 @@ class VirtualDisplay {
       return;
     }
     std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {xvfb,   "-displayfd", fd,    "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -148,7 +149,8 @@ class VirtualDisplay {
 // white title near the top of the screen, which logs its text as it is localised. The camera's
 // half height is 4.8 units.
 void WriteProject(const std::filesystem::path& assets) {
-  WriteFile(assets / "project.json", R"({"scenes": [{"name": "WindowCheck", "file": "scenes/WindowCheck.json"}],
+  WriteFile(assets / "project.json",
+            R"({"scenes": [{"name": "WindowCheck", "file": "scenes/WindowCheck.json"}],
     "tags": ["MainCamera"], "layers": ["Default"]})");
   WriteFile(assets / "scenes/WindowCheck.json", R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -163,8 +165,10 @@ void WriteProject(const std::filesystem::path& assets) {
       {"type": "TextLocaliserUI", "fields": {"key": "Title_id"}}]}
   ]})");
   WriteFile(assets / "text/localisation.csv",
-            "\"key\",\"en\",\"fr\",\"es\",\"ru\",\"ko\"\n\"Title_id\",\"WINDOW\",\"WINDOW\",\"WINDOW\",\"WINDOW\",\"WINDOW\"\n");
-  std::filesystem::create_directory_symlink(Application::assetsDir() / "sprites", assets / "sprites");
+            "\"key\",\"en\",\"fr\",\"es\",\"ru\",\"ko\"\n\"Title_id\",\"WINDOW\",\"WINDOW\","
+            "\"WINDOW\",\"WINDOW\",\"WINDOW\"\n");
+  std::filesystem::create_directory_symlink(Application::assetsDir() / "sprites",
+                                            assets / "sprites");
 }
 
 int Lit(const Sprite& shot, int x0, int y0, int x1, int y1) {  // rows from the top
@@ -199,7 +203,8 @@ class WindowRun : public ::testing::Test {
     std::string asan = "verify_asan_link_order=0";
     if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
     std::string preload;
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
       for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "dri/swrast_dri.so"}) {
         std::string path = std::string(dir) + "/" + lib;
         if (access(path.c_str(), R_OK) == 0 && preload.find(lib) == std::string::npos)
@@ -210,7 +215,8 @@ class WindowRun : public ::testing::Test {
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
     if (path) env.push_back({"PATH", path});
-    std::vector<std::string> args = {NOCTEL_BINARY, "--frames", "10", "--profile", profile().string(), "--screenshot", shot};
+    std::vector<std::string> args = {NOCTEL_BINARY,      "--frames",     "10", "--profile",
+                                     profile().string(), "--screenshot", shot};
     if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return RunProgram(args, env, dir.path());
@@ -243,7 +249,8 @@ TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
 
     // The square: world (1, -2) through a camera showing 9.6 units of height.
     float perUnit = static_cast<float>(c.h) / 9.6f;
-    int sx = static_cast<int>(c.w * 0.5f + perUnit), sy = static_cast<int>(c.h * 0.5f + 2 * perUnit);
+    int sx = static_cast<int>(c.w * 0.5f + perUnit),
+        sy = static_cast<int>(c.h * 0.5f + 2 * perUnit);
     EXPECT_EQ(shot->PixelAt(sx, sy), Color::red());
     int edge = static_cast<int>(perUnit * 0.5f);
     EXPECT_EQ(shot->PixelAt(sx + edge - 3, sy - edge + 3), Color::red());
@@ -268,10 +275,11 @@ TEST_F(WindowRun, FitsASmallDisplayUprightAndOpensAtTheKeptSize) {
     std::string size;  // --size, if any
     int w, h;
   };
-  for (const Case& c : {Case{nullptr, "", 432, 768},        // 540 x 960 does not fit: the largest 9:16 that does
-                        Case{"600x700", "", 600, 700},      // the player's size, which fits
-                        Case{"1080x1920", "", 432, 768},    // a size kept on a larger display
-                        Case{"600x700", "500x500", 500, 500}}) {  // --size is taken as given
+  for (const Case& c :
+       {Case{nullptr, "", 432, 768},      // 540 x 960 does not fit: the largest 9:16 that does
+        Case{"600x700", "", 600, 700},    // the player's size, which fits
+        Case{"1080x1920", "", 432, 768},  // a size kept on a larger display
+        Case{"600x700", "500x500", 500, 500}}) {  // --size is taken as given
     SCOPED_TRACE(std::string(c.kept ? c.kept : "nothing kept") + " " + c.size);
     std::filesystem::remove_all(profile());
     if (c.kept) WriteFile(profile() / "window-size.txt", std::string(c.kept) + "\n");
@@ -297,7 +305,9 @@ TEST_F(WindowRun, TheWindowsLogGoesToTheProfileAndAHeadlessRunsToStandardOutput)
   ASSERT_EQ(f.exitCode, 0) << f.err;
   EXPECT_EQ(f.out.find("WINDOW"), std::string::npos) << f.out;
   EXPECT_NE(ReadFile(profile() / "noctel.log").find("WINDOW\n"), std::string::npos);
-  EXPECT_NE(f.err.find("noctel: the game's log is in " + (profile() / "noctel.log").string()), std::string::npos) << f.err;
+  EXPECT_NE(f.err.find("noctel: the game's log is in " + (profile() / "noctel.log").string()),
+            std::string::npos)
+      << f.err;
 
   Finished h = Game("540x960", nullptr, (dir.path() / "h.png").string());  // no display: headless
   ASSERT_EQ(h.exitCode, 0) << h.err;
@@ -309,17 +319,24 @@ TEST_F(WindowRun, PlayWithoutADisplaySaysHowToSeeTheGameAndKeepsThePlayersProfil
   std::filesystem::create_directories(home);
   auto homeText = home.string(), data = (home / "data").string(), tmp = dir.path().string();
   Finished f = RunProgram({std::string(NOCTEL_ASSETS_DIR) + "/../tools/play.sh"},
-                          {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"NOCTEL_BIN", NOCTEL_BINARY},
-                           {"HOME", homeText.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"TMPDIR", tmp.c_str()},
-                           {"NOCTEL_ASSETS", nullptr}, {"SDL_AUDIODRIVER", "dummy"}},
+                          {{"DISPLAY", nullptr},
+                           {"WAYLAND_DISPLAY", nullptr},
+                           {"NOCTEL_BIN", NOCTEL_BINARY},
+                           {"HOME", homeText.c_str()},
+                           {"XDG_DATA_HOME", data.c_str()},
+                           {"TMPDIR", tmp.c_str()},
+                           {"NOCTEL_ASSETS", nullptr},
+                           {"SDL_AUDIODRIVER", "dummy"}},
                           dir.path(), 300);
   ASSERT_EQ(f.exitCode, 0) << f.err;
   EXPECT_NE(f.err.find("xvfb-run"), std::string::npos) << f.err;
   EXPECT_NE(f.err.find("--screenshot"), std::string::npos) << f.err;
   EXPECT_FALSE(f.out.empty());  // the demo played
-  EXPECT_FALSE(std::filesystem::exists(home / "data" / "noctel")) << "the demo wrote into the player's profile";
+  EXPECT_FALSE(std::filesystem::exists(home / "data" / "noctel"))
+      << "the demo wrote into the player's profile";
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_NE(e.path().filename().string().rfind("noctel-demo.", 0), 0u) << "the demo's profile is left behind";
+    EXPECT_NE(e.path().filename().string().rfind("noctel-demo.", 0), 0u)
+        << "the demo's profile is left behind";
 }
 
 TEST_F(WindowRun, WithoutADisplayTheGameRunsHeadless) {
@@ -352,12 +369,14 @@ TEST_F(WindowRun, LinkButtonsOpenWebPagesThroughTheDesktopsOpener) {
   WriteFile(bin / "xdg-open", "#!/bin/sh\necho \"$1\" >> " + opened.string() + "\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   WriteFile(dir.path() / "links.script", "0 tap Web\n0 tap File\n");
-  std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  std::string path =
+      bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   Finished f = Game("540x960", x.display().c_str(), (dir.path() / "shot.png").string(),
                     {"--script", (dir.path() / "links.script").string()}, path.c_str());
   ASSERT_EQ(f.exitCode, 0) << f.err;
   EXPECT_NE(f.err.find("refusing to open \"file:///etc/passwd\""), std::string::npos) << f.err;
-  for (int i = 0; i < 100 && ReadFile(opened).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && ReadFile(opened).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(ReadFile(opened), "https://example.org/noctel\n") << f.err;
 }
 

@@ -44,7 +44,9 @@ struct Level {
       if (r.source == "Player") out.emplace_back(r.clip);
     return out;
   }
-  Material& circle() { return GameObject::Find("Circle")->GetComponent<SpriteRenderer>()->GetMaterial(); }
+  Material& circle() {
+    return GameObject::Find("Circle")->GetComponent<SpriteRenderer>()->GetMaterial();
+  }
 };
 
 TEST(Heartbeat, AtLevelStartNoBeatIsSetAndTheTensionMusicStartsSilent) {
@@ -75,7 +77,9 @@ TEST(Heartbeat, AWalkerComingCloseGoesSlowFastPanicRestartingOnlyOnAChange) {
       {1, HeartBeatRate::panic, {"heartbeat_fast", "heartbeat_panic"}},  // exactly 1 unit
       {0.5f, HeartBeatRate::panic, {"heartbeat_fast", "heartbeat_panic"}},
       {9, HeartBeatRate::slow, {"heartbeat_fast", "heartbeat_panic", "heartbeat_slow"}},
-      {0.5f, HeartBeatRate::panic, {"heartbeat_fast", "heartbeat_panic", "heartbeat_slow", "heartbeat_panic"}},
+      {0.5f,
+       HeartBeatRate::panic,
+       {"heartbeat_fast", "heartbeat_panic", "heartbeat_slow", "heartbeat_panic"}},
   };
   for (auto& s : stages) {
     SCOPED_TRACE(s.x);

@@ -44,12 +44,14 @@ struct Rescue {
   std::vector<GameObject*> Pulses() {
     std::vector<GameObject*> out;
     for (Transform* c : GameObject::Find("Survivor")->transform.children())
-      if (c->gameObject().name == "PulseGreen" && !c->gameObject().destroying()) out.push_back(&c->gameObject());
+      if (c->gameObject().name == "PulseGreen" && !c->gameObject().destroying())
+        out.push_back(&c->gameObject());
     return out;
   }
   int OneShots(const std::string& clip) {
     int n = 0;
-    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot)) n += r.clip == clip;
+    for (auto& r : t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+      n += r.clip == clip;
     return n;
   }
 };

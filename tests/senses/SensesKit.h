@@ -32,7 +32,8 @@ inline std::vector<std::string> ClipsOf(TestWorld& t, MixerOp op) {
 }
 
 // Dumped objects carrying this tag (or on this layer, when `byLayer`), in dump order.
-inline std::vector<Json> Objects(TestWorld& t, const std::string& tagOrLayer, bool byLayer = false) {
+inline std::vector<Json> Objects(TestWorld& t, const std::string& tagOrLayer,
+                                 bool byLayer = false) {
   std::vector<Json> out;
   Json all = t.Dump();
   for (auto& o : all["objects"])

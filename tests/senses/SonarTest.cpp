@@ -32,7 +32,8 @@ TEST(Sonar, EachDirectionTurnsThePlayerAndLaunchesAnAsymmetricFan) {
     Vec2 cell;
     float facing;
   };
-  const Case cases[] = {{"right", {1, 0}, -90}, {"up", {0, 1}, 0}, {"left", {-1, 0}, 90}, {"down", {0, -1}, -180}};
+  const Case cases[] = {
+      {"right", {1, 0}, -90}, {"up", {0, 1}, 0}, {"left", {-1, 0}, 90}, {"down", {0, -1}, -180}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.swipe);
     SonarLevel l;

@@ -112,7 +112,8 @@ TEST(Waves, OnlyAnEnabledResponseToAWaveTaggedWaveEchoes) {
   };
   const Case cases[] = {
       {"a body without the wave tag", [](GameObject&, GameObject& m) { m.tag = "Player"; }},
-      {"the response disabled", [](GameObject& w, GameObject&) { w.GetComponent<WaveResponse>()->SetEnabled(false); }},
+      {"the response disabled",
+       [](GameObject& w, GameObject&) { w.GetComponent<WaveResponse>()->SetEnabled(false); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -39,7 +39,9 @@ inline Json Fields(const Json& object, const std::string& type) {
   return c.is_null() ? Json(nullptr) : c["fields"];
 }
 
-inline std::vector<float> Pos(const Json& o) { return {o["position"][0].get<float>(), o["position"][1].get<float>()}; }
+inline std::vector<float> Pos(const Json& o) {
+  return {o["position"][0].get<float>(), o["position"][1].get<float>()};
+}
 
 inline size_t Count(const std::string& log, const std::string& line) {
   size_t n = 0;

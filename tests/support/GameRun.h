@@ -1,10 +1,10 @@
 #pragma once
 // Runs the real game binary with a command line, its output and errors captured in a folder.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
 
@@ -16,9 +16,11 @@ struct GameRun {
 };
 
 // `env` goes before the command (e.g. "NOCTEL_SERVICES_CONFIG=FILE").
-inline GameRun RunGame(const std::string& args, const std::filesystem::path& dir, const std::string& env = "") {
+inline GameRun RunGame(const std::string& args, const std::filesystem::path& dir,
+                       const std::string& env = "") {
   const auto out = dir / "out.txt", err = dir / "err.txt";
-  const std::string cmd = env + " " + std::string(NOCTEL_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+  const std::string cmd = env + " " + std::string(NOCTEL_BINARY) + " " + args + " >" +
+                          out.string() + " 2>" + err.string();
   const int status = std::system(cmd.c_str());
   GameRun r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -28,7 +30,8 @@ inline GameRun RunGame(const std::string& args, const std::filesystem::path& dir
 }
 
 // A run that must succeed; its standard output.
-inline std::string RunGameOk(const std::string& args, const std::filesystem::path& dir, const std::string& env = "") {
+inline std::string RunGameOk(const std::string& args, const std::filesystem::path& dir,
+                             const std::string& env = "") {
   GameRun r = RunGame(args, dir, env);
   EXPECT_EQ(r.code, 0) << env << " " << NOCTEL_BINARY << " " << args << "\n" << r.err;
   return r.out;

@@ -14,9 +14,9 @@
 namespace noctel::testing_support {
 
 inline const std::regex& RowSeparator() {
-    static const std::regex separator(R"re(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))re",
-                                      std::regex::ECMAScript | std::regex::optimize);
-    return separator;
+  static const std::regex separator(R"re(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))re",
+                                    std::regex::ECMAScript | std::regex::optimize);
+  return separator;
 }
 
 // Splits like .NET's Regex.Split: every match removed, every cell around the matches kept, so a
@@ -25,18 +25,18 @@ inline const std::regex& RowSeparator() {
 // ends with a comma (a final comma always matches: no quote follows it), so it is added back
 // then. An empty row is one empty cell.
 inline std::vector<std::string> SplitRowWithRegex(const std::string& row) {
-    if (row.empty()) {
-        return {std::string()};
-    }
-    std::vector<std::string> cells;
-    for (std::sregex_token_iterator it(row.begin(), row.end(), RowSeparator(), -1), end; it != end;
-         ++it) {
-        cells.push_back(it->str());
-    }
-    if (row.back() == ',') {
-        cells.emplace_back();
-    }
-    return cells;
+  if (row.empty()) {
+    return {std::string()};
+  }
+  std::vector<std::string> cells;
+  for (std::sregex_token_iterator it(row.begin(), row.end(), RowSeparator(), -1), end; it != end;
+       ++it) {
+    cells.push_back(it->str());
+  }
+  if (row.back() == ',') {
+    cells.emplace_back();
+  }
+  return cells;
 }
 
 }  // namespace noctel::testing_support

@@ -48,7 +48,9 @@ class TestWorld : public TestServices {
 
   World world;
 
-  GameObject* Create(std::string name = "GameObject") { return world.CreateObject(std::move(name)); }
+  GameObject* Create(std::string name = "GameObject") {
+    return world.CreateObject(std::move(name));
+  }
 
   // Builds a document into the active scene; false (with the reason) when it is refused.
   bool Load(const std::string& json, std::string* error = nullptr) {

@@ -37,7 +37,8 @@ TEST(ButtonSound, APressPlaysTheButtonClipOnceEvenAsTheSceneChanges) {
   int voice = 0;
   for (const MixerRecord& r : mixer.RecordsOf(MixerOp::OneShot))
     if (r.clip == "button") voice = r.voice;
-  for (const MixerRecord& r : mixer.RecordsOf(MixerOp::Stop)) EXPECT_NE(r.voice, voice) << "the load cut the sound";
+  for (const MixerRecord& r : mixer.RecordsOf(MixerOp::Stop))
+    EXPECT_NE(r.voice, voice) << "the load cut the sound";
 }
 
 }  // namespace

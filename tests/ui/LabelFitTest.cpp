@@ -41,8 +41,11 @@ struct Language {
   L language;
   const char* code;
 };
-constexpr Language kLanguages[] = {
-    {L::English, "en"}, {L::French, "fr"}, {L::Spanish, "es"}, {L::Russian, "ru"}, {L::Korean, "ko"}};
+constexpr Language kLanguages[] = {{L::English, "en"},
+                                   {L::French, "fr"},
+                                   {L::Spanish, "es"},
+                                   {L::Russian, "ru"},
+                                   {L::Korean, "ko"}};
 
 // The reference screen, the default window and a 9:16 window fitted into a 1366 x 768 display:
 // text is rasterised at each scale's own pixel size, where hinting can widen it.
@@ -61,7 +64,8 @@ std::string TextOf(const std::string& key, L language) {
 
 std::string PathOf(const GameObject& o) {
   std::string path = o.name;
-  for (const Transform* t = o.transform.parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+  for (const Transform* t = o.transform.parent(); t; t = t->parent())
+    path = t->gameObject().name + "/" + path;
   return path;
 }
 
@@ -80,8 +84,8 @@ class LabelFit : public ::testing::Test {
   void TearDown() override { LocalizationSystem::Reset(); }
 
   // Measures `shown` in `label` as drawn at each scale; an overflow becomes one fault line.
-  void Measure(const std::string& scene, const Text& label, const Language& lang, const std::string& shown,
-               const FontRef& font) {
+  void Measure(const std::string& scene, const Text& label, const Language& lang,
+               const std::string& shown, const FontRef& font) {
     if (shown.empty()) return;
     ++measured_;
     RectTransform* rt = label.rectTransform();
@@ -92,7 +96,8 @@ class LabelFit : public ::testing::Test {
     const bool wrap = label.horizontalOverflow == HorizontalWrapMode::Wrap;
     for (float s : kScales) {
       const float w = box.x * s, h = box.y * s;
-      const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.pixelSize()) * s)));
+      const int px =
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(label.pixelSize()) * s)));
       const Vec2 size = Font::Measure(file, px, shown, wrap ? std::max(1, static_cast<int>(w)) : 0);
       std::ostringstream why;
       if (size.x > w + 0.5f) why << " too wide by " << std::lround(size.x - w) << " px";
@@ -101,22 +106,26 @@ class LabelFit : public ::testing::Test {
         std::istringstream words(shown);
         for (std::string word; words >> word;)
           if (float ww = Font::Measure(file, px, word).x; ww > w + 0.5f)
-            why << " the word \"" << word << "\" is wider than the box by " << std::lround(ww - w) << " px";
+            why << " the word \"" << word << "\" is wider than the box by " << std::lround(ww - w)
+                << " px";
       }
       if (why.str().empty()) continue;
       std::ostringstream line;
-      line << scene << ": " << PathOf(label.gameObject()) << " [" << lang.code << "] \"" << shown << "\" in "
-           << std::lround(box.x) << " x " << std::lround(box.y) << " UI units, font size " << label.fontSize << ", at "
-           << std::lround(1080 * s) << " x " << std::lround(1920 * s) << ":" << why.str();
+      line << scene << ": " << PathOf(label.gameObject()) << " [" << lang.code << "] \"" << shown
+           << "\" in " << std::lround(box.x) << " x " << std::lround(box.y)
+           << " UI units, font size " << label.fontSize << ", at " << std::lround(1080 * s) << " x "
+           << std::lround(1920 * s) << ":" << why.str();
       faults_.push_back(line.str());
       return;  // one line per label and language is enough to find it
     }
   }
 
-  void MeasureKey(const std::string& scene, const Text& label, const std::string& key, const FontRef* koreanFont,
-                  const std::string& prefix = "", const std::string& suffix = "") {
+  void MeasureKey(const std::string& scene, const Text& label, const std::string& key,
+                  const FontRef* koreanFont, const std::string& prefix = "",
+                  const std::string& suffix = "") {
     if (TextOf(key, L::English).empty()) {  // then no language has it either
-      faults_.push_back(scene + ": " + PathOf(label.gameObject()) + " key \"" + key + "\" has no text in the table");
+      faults_.push_back(scene + ": " + PathOf(label.gameObject()) + " key \"" + key +
+                        "\" has no text in the table");
       return;
     }
     for (const Language& lang : kLanguages) {
@@ -143,7 +152,8 @@ class LabelFit : public ::testing::Test {
         if (Text* label = row->buttonGet->GetComponentInChildren<Text>(true)) {
           auto* localiser = label->GetComponent<TextLocaliserUI>();
           const FontRef* korean = localiser ? &localiser->koreanFont : nullptr;
-          for (const char* key : {AchievementListener::kUnlockedKey, AchievementListener::kFinishedKey})
+          for (const char* key :
+               {AchievementListener::kUnlockedKey, AchievementListener::kFinishedKey})
             MeasureKey(scene, *label, key, korean);
           if (localiser) MeasureKey(scene, *label, localiser->key, korean);
           done.insert(label);
@@ -165,15 +175,19 @@ class LabelFit : public ::testing::Test {
     for (auto* status : FindObjectsOfType<SystemInfoTxt>(true)) {
       // Lines are made from the status text's template: one line shows each message in turn.
       std::vector<std::tuple<std::string, std::string, std::string>> messages = {
-          {"Checkpoint_id", "", ""}, {GameManagement::kSavedKey, "", ""}, {"KeyNeed_id", "", "3/3"},
-          {"NoBalise_id", "", ""},   {"UpdateBeacon_id", "+1 ", ""}};
+          {"Checkpoint_id", "", ""},
+          {GameManagement::kSavedKey, "", ""},
+          {"KeyNeed_id", "", "3/3"},
+          {"NoBalise_id", "", ""},
+          {"UpdateBeacon_id", "+1 ", ""}};
       for (GameObject* area : GameObject::FindGameObjectsWithTag("CheckPoint"))
         messages.emplace_back(CheckPoint::AreaNameKey(area->name), "", "");
       done.insert(status->GetComponent<Text>());  // emptied at start; its lines carry the messages
       status->UpdateText(" ");
       Text* line = status->textToDisplay.get();
       if (!line) continue;
-      for (const auto& [key, prefix, suffix] : messages) MeasureKey(scene, *line, key, nullptr, prefix, suffix);
+      for (const auto& [key, prefix, suffix] : messages)
+        MeasureKey(scene, *line, key, nullptr, prefix, suffix);
       done.insert(line);
     }
 
@@ -182,10 +196,12 @@ class LabelFit : public ::testing::Test {
       if (auto* localiser = label->GetComponent<TextLocaliserUI>()) {
         MeasureKey(scene, *label, localiser->key, &localiser->koreanFont);
       } else if (HasLetters(label->text) && label->text != kGameName) {
-        faults_.push_back(scene + ": " + PathOf(label->gameObject()) + " shows \"" + label->text +
-                          "\" in every language: give it a TextLocaliserUI with a key of the table");
+        faults_.push_back(
+            scene + ": " + PathOf(label->gameObject()) + " shows \"" + label->text +
+            "\" in every language: give it a TextLocaliserUI with a key of the table");
       } else {
-        for (const Language& lang : kLanguages) Measure(scene, *label, lang, label->text, label->font);
+        for (const Language& lang : kLanguages)
+          Measure(scene, *label, lang, label->text, label->font);
       }
     }
   }
@@ -204,7 +220,8 @@ TEST_F(LabelFit, EveryShippedLabelFitsItsRectangleInEveryLanguage) {
   EXPECT_GT(measured_, 500);  // the scenes were read and their labels found
   std::string all;
   for (const std::string& f : faults_) all += "\n  " + f;
-  EXPECT_TRUE(faults_.empty()) << faults_.size() << " labels leave their rectangle or are not in the table:" << all;
+  EXPECT_TRUE(faults_.empty()) << faults_.size()
+                               << " labels leave their rectangle or are not in the table:" << all;
 }
 
 // The measure itself: a label that plainly does not fit is caught, one that fits is not.
@@ -220,13 +237,18 @@ TEST_F(LabelFit, CatchesATextThatLeavesItsBox) {
       {"type": "Text", "fields": {"text": "Enregistrer et continuer", "fontSize": 40}}]},
     {"id": "long", "name": "Long", "parent": "c", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [120, 300]}},
       {"type": "Text", "fields": {"text": "Сохранение", "fontSize": 40}}]}
-  ]})", &error)) << error;
+  ]})",
+                     &error))
+      << error;
   t.Step();
   const Language fr = kLanguages[1];
-  for (Text* label : FindObjectsOfType<Text>(true)) Measure("test", *label, fr, label->text, label->font);
+  for (Text* label : FindObjectsOfType<Text>(true))
+    Measure("test", *label, fr, label->text, label->font);
   ASSERT_EQ(faults_.size(), 2u);
   const std::string all = faults_[0] + "\n" + faults_[1];
-  EXPECT_NE(all.find("test: Canvas/Narrow [fr] \"Enregistrer et continuer\" in 160 x 60 UI units"), std::string::npos) << all;
+  EXPECT_NE(all.find("test: Canvas/Narrow [fr] \"Enregistrer et continuer\" in 160 x 60 UI units"),
+            std::string::npos)
+      << all;
   EXPECT_NE(all.find("too tall by"), std::string::npos) << all;
   EXPECT_NE(all.find("the word \"Сохранение\" is wider than the box"), std::string::npos) << all;
 }

@@ -51,7 +51,9 @@ class Menu : public ::testing::Test {
         {"type": "Image"},
         {"type": "UIController", "fields": {"discordURL": "https://discord.example/invite"}},
         {"type": "Button", "fields": {"onClick": [{"object": "links2", "component": "UIController", "op": "OpenDiscord"}]}}]}
-    ]})", &error)) << error;
+    ]})",
+                       &error))
+        << error;
     t.Step();
   }
   std::optional<std::string> Tap(const std::string& name) {
@@ -103,8 +105,9 @@ TEST_F(Menu, EveryLinkOpensItsOwnAddressAndAMissingOneOpensNothing) {
   links->OpenGooglePlayStore();
   links->OpenDiscord();  // not configured
   EXPECT_EQ(Application::OpenedURLs(),
-            (std::vector<std::string>{"https://instagram.example/studio", "https://kickstarter.example/noctel",
-                                      "https://studio.example/privacy", "https://play.example/noctel"}));
+            (std::vector<std::string>{
+                "https://instagram.example/studio", "https://kickstarter.example/noctel",
+                "https://studio.example/privacy", "https://play.example/noctel"}));
   EXPECT_TRUE(t.Logged("UIController: no address in discordURL"));
 }
 
@@ -134,13 +137,16 @@ TEST(UIclose, ClosesItsTargetsEitherWayWhenItsButtonIsPressedOnceOrTwice) {
         {"type": "RectTransform", "fields": {"sizeDelta": [100, 100]}},
         {"type": "Image"}, {"type": "Button"},
         {"type": "UIclose", "fields": {"targetUI": ["panel"], "setActiveFalse": )" +
-                       std::string(deactivate ? "true" : "false") + R"(}}]}
-    ]})", &error)) << error;
+                           std::string(deactivate ? "true" : "false") + R"(}}]}
+    ]})",
+                       &error))
+        << error;
     t.Step();
     GameObject* panel = GameObject::Find("Parchment");
     auto* close = GameObject::Find("CloseButton")->GetComponent<UIclose>();
     EXPECT_FALSE(close->close);
-    ASSERT_EQ((*ScriptActions::Find("tap"))(t.world, ScriptAction{0, "tap", {"CloseButton"}, 1}), std::nullopt);
+    ASSERT_EQ((*ScriptActions::Find("tap"))(t.world, ScriptAction{0, "tap", {"CloseButton"}, 1}),
+              std::nullopt);
     t.Step();
     close->ClosePanel();  // a second press
     t.Step();

@@ -24,7 +24,8 @@ class MenuPanels : public ::testing::Test {
   void TearDown() override { LocalizationSystem::Reset(); }
   void Build() {
     std::string error;
-    ASSERT_TRUE(t.Load(R"({"objects": [{"id": "menu", "prefab": "MenuPanels"}]})", &error)) << error;
+    ASSERT_TRUE(t.Load(R"({"objects": [{"id": "menu", "prefab": "MenuPanels"}]})", &error))
+        << error;
     t.Step();
   }
   void Tap(const std::string& name) {
@@ -53,12 +54,15 @@ TEST_F(MenuPanels, OpenAndCloseBothWaysAndOpenTheLinks) {
   Tap("LinksButton");  // by moving: the links in, the top bar out
   EXPECT_EQ(Rect("LinksPanel")->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_EQ(topBar->anchoredPosition(), (Vec2{-999, 999}));
-  for (const char* button : {"InstagramButton", "KickstarterButton", "DiscordButton", "StoreButton"}) Tap(button);
+  for (const char* button :
+       {"InstagramButton", "KickstarterButton", "DiscordButton", "StoreButton"})
+    Tap(button);
   EXPECT_EQ(Application::OpenedURLs().size(), 4u);
-  for (const std::string& url : Application::OpenedURLs()) EXPECT_TRUE(url.starts_with("https://")) << url;
+  for (const std::string& url : Application::OpenedURLs())
+    EXPECT_TRUE(url.starts_with("https://")) << url;
   Tap("LinksBack");
   EXPECT_EQ(Rect("LinksPanel")->anchoredPosition(), (Vec2{-999, 999}));
-  EXPECT_EQ(topBar->anchoredPosition(), adapted);  // back at its adapted height
+  EXPECT_EQ(topBar->anchoredPosition(), adapted);         // back at its adapted height
   EXPECT_LT(Rect("LinksPanel")->worldRect().max().x, 0);  // fully off the screen when hidden
 
   Tap("SettingsButton");  // by activation
@@ -83,7 +87,8 @@ TEST_F(MenuPanels, EveryLabelKeyIsTranslatedInEveryLanguageAndKoreanUsesItsFont)
     for (L language : {L::English, L::French, L::Spanish, L::Russian, L::Korean}) {
       LocalizationSystem::language = language;
       auto text = LocalizationSystem::GetLocalisedValue(localiser->key);
-      EXPECT_TRUE(text && !text->empty()) << localiser->key << " in language " << static_cast<int>(language);
+      EXPECT_TRUE(text && !text->empty())
+          << localiser->key << " in language " << static_cast<int>(language);
     }
     EXPECT_EQ(localiser->koreanFont.name, "NanumGothic") << localiser->key;
     if (localiser->gameObject().activeInHierarchy()) {

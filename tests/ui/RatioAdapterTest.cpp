@@ -43,7 +43,8 @@ TEST(RatioAdapter, AdaptsOnlyScreensNarrowerThanTheRatio) {
   const struct {
     int w, h;
     bool adapted;
-  } cases[] = {{1080, 1920, false}, {1080, 2160, true}, {1080, 2340, true}, {1080, 1928, false}, {1080, 1929, true}, {1920, 1080, false}};
+  } cases[] = {{1080, 1920, false}, {1080, 2160, true}, {1080, 2340, true},
+               {1080, 1928, false}, {1080, 1929, true}, {1920, 1080, false}};
   for (const auto& c : cases) {
     ScreenSize screen(c.w, c.h);
     TestWorld t;

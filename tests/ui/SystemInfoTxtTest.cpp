@@ -17,7 +17,9 @@ using testing_support::TestWorld;
 class Status : public ::testing::Test {
  protected:
   void SetUp() override {
-    Prefabs::Register("StatusLine", Json::parse(R"({"objects": [{"id": "line", "name": "StatusLine", "components": [
+    Prefabs::Register(
+        "StatusLine",
+        Json::parse(R"({"objects": [{"id": "line", "name": "StatusLine", "components": [
       {"type": "RectTransform", "fields": {"sizeDelta": [900, 80]}},
       {"type": "Text", "fields": {"alignment": "MiddleCenter"}}]}]})"));
     std::string error;
@@ -27,7 +29,9 @@ class Status : public ::testing::Test {
         {"type": "RectTransform", "fields": {"anchoredPosition": [0, 300], "sizeDelta": [900, 80]}},
         {"type": "Text", "fields": {"text": "designer's placeholder"}},
         {"type": "SystemInfoTxt", "fields": {"textToDisplayPrefab": "StatusLine"}}]}
-    ]})", &error)) << error;
+    ]})",
+                       &error))
+        << error;
     info = GameObject::Find("SystemInfo")->GetComponent<SystemInfoTxt>();
     t.Step();
   }
@@ -39,7 +43,9 @@ class Status : public ::testing::Test {
     }
     return out;
   }
-  static float Y(GameObject* line) { return line->GetComponent<RectTransform>()->anchoredPosition().y; }
+  static float Y(GameObject* line) {
+    return line->GetComponent<RectTransform>()->anchoredPosition().y;
+  }
 
   ScreenSize screen{1080, 1920};
   TestWorld t;

@@ -32,7 +32,8 @@ class Localised : public ::testing::Test {
               "Back_id,\"Back\",\"Retour\",\"Volver\",\"Назад\",\"뒤로\"\n"
               "Shop_id,\"Shop\",\"Boutique\",\"Tienda\",\"Магазин\",\"\"\n"
               "Only_id,\"Only English\"\n");
-    std::filesystem::copy_file(Application::assetsDir() / "project.json", f.path() / "project.json");
+    std::filesystem::copy_file(Application::assetsDir() / "project.json",
+                               f.path() / "project.json");
     return true;
   }
   void SetUp() override { LocalizationSystem::Reset(); }
@@ -98,7 +99,8 @@ TEST_F(Localised, SpanishDeviceAnnouncesItselfBeforeEveryDynamicLookup) {
   EXPECT_EQ(status->TranslateDynamically("Only_id"), "Only English");  // missing: English
   EXPECT_EQ(status->TranslateDynamically("Shop_id"), "Tienda");        // and Spanish again
   const std::vector<std::string> lines = t.LogLines();
-  const std::vector<std::string> expected{"This system is in Spanish. ", "CsvLoaded", "This system is in Spanish. ",
+  const std::vector<std::string> expected{"This system is in Spanish. ", "CsvLoaded",
+                                          "This system is in Spanish. ",
                                           "This system is in Spanish. "};
   EXPECT_EQ(lines, expected);
 }

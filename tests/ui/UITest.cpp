@@ -27,7 +27,9 @@ class Counter : public Component {
   int count = 0;
   void Add() { ++count; }
   void AddMany(int n) { count += n; }
-  static void Reflect(TypeBuilder<Counter>& t) { t.Field("count", &Counter::count).Op("Add", &Counter::Add).Op("AddMany", &Counter::AddMany); }
+  static void Reflect(TypeBuilder<Counter>& t) {
+    t.Field("count", &Counter::count).Op("Add", &Counter::Add).Op("AddMany", &Counter::AddMany);
+  }
 };
 NOCTEL_REGISTER(Counter)
 
@@ -57,8 +59,9 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
     int w, h;
     float match, scale;
   };
-  const Case cases[] = {{1080, 1920, 0, 1},   {540, 960, 0, 0.5f},  {540, 960, 1, 0.5f},
-                        {1080, 2160, 0, 1},   {1080, 2160, 1, 1.125f}, {720, 1920, 0.5f, std::sqrt(720.f / 1080.f)}};
+  const Case cases[] = {{1080, 1920, 0, 1},      {540, 960, 0, 0.5f},
+                        {540, 960, 1, 0.5f},     {1080, 2160, 0, 1},
+                        {1080, 2160, 1, 1.125f}, {720, 1920, 0.5f, std::sqrt(720.f / 1080.f)}};
   for (const Case& c : cases) {
     ScreenSize screen(c.w, c.h);
     TestWorld t;
@@ -157,7 +160,9 @@ class Buttons : public ::testing::Test {
       {"id": "label", "name": "Label", "parent": "ok", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "Text", "fields": {"text": "OK", "alignment": "MiddleCenter"}}]}
-    ]})", &error)) << error;
+    ]})",
+                       &error))
+        << error;
     counter = GameObject::Find("Counter")->GetComponent<Counter>();
     button = GameObject::Find("OkButton")->GetComponent<Button>();
     t.Step();
@@ -275,7 +280,7 @@ TEST(Image, FillAndSlices) {
   list = draw();
   ASSERT_EQ(list.commands.size(), 1u);
   const auto& v = list.commands[0].vertices;
-  ExpectNear(v[1].position, {540, 1010});   // straight up from the centre
+  ExpectNear(v[1].position, {540, 1010});     // straight up from the centre
   ExpectNear(v.back().position, {740, 960});  // a quarter turn later: the right edge
   img->type = ImageType::Sliced;
   img->sliceBorder = 16;
@@ -305,7 +310,8 @@ TEST(Text, KoreanAndRussianDrawRealGlyphs) {
   EXPECT_FALSE(Font::Covers(dejavu, korean));
   EXPECT_TRUE(Font::Covers(nanum, korean));
   // Korean left on the Latin font is drawn with the Korean one, not as empty boxes.
-  auto viaLatin = Font::Rasterize(dejavu, 40, korean), viaKorean = Font::Rasterize(nanum, 40, korean);
+  auto viaLatin = Font::Rasterize(dejavu, 40, korean),
+       viaKorean = Font::Rasterize(nanum, 40, korean);
   ASSERT_TRUE(viaLatin && viaKorean);
   EXPECT_EQ(viaLatin->width(), viaKorean->width());
   EXPECT_EQ(Font::Rasterize(dejavu, 40, ""), nullptr);
@@ -342,7 +348,9 @@ TEST(Text, KoreanAndRussianDrawRealGlyphs) {
 TEST(Text, FontNamesAreCheckedWhenTheFileLoads) {
   TestWorld t;
   std::string error;
-  EXPECT_FALSE(t.Load(R"({"objects": [{"components": [{"type": "Text", "fields": {"font": "NoSuchFont"}}]}]})", &error));
+  EXPECT_FALSE(t.Load(
+      R"({"objects": [{"components": [{"type": "Text", "fields": {"font": "NoSuchFont"}}]}]})",
+      &error));
   EXPECT_NE(error.find("no font \"NoSuchFont\""), std::string::npos) << error;
   EXPECT_TRUE(t.Load(R"({"objects": [{"name": "T", "components": [{"type": "Text",
       "fields": {"font": "Nanum", "text": "점수", "fontSize": 60, "color": "#FF0000", "alignment": "LowerRight"}}]}]})",

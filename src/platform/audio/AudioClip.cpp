@@ -12,11 +12,13 @@ namespace noctel {
 namespace {
 
 uint32_t U32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint64_t U64(const unsigned char* p) { return static_cast<uint64_t>(U32(p)) | static_cast<uint64_t>(U32(p + 4)) << 32; }
+uint64_t U64(const unsigned char* p) {
+  return static_cast<uint64_t>(U32(p)) | static_cast<uint64_t>(U32(p + 4)) << 32;
+}
 
 struct Shape {
   long samples = 0;
@@ -26,7 +28,8 @@ struct Shape {
 
 // RIFF/WAVE: the "fmt " chunk gives the frame size and rate, the "data" chunk the sample bytes.
 bool ReadWav(const std::vector<unsigned char>& d, Shape& s, std::string& error) {
-  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
+  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 ||
+      std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
   }
@@ -49,15 +52,19 @@ bool ReadWav(const std::vector<unsigned char>& d, Shape& s, std::string& error) 
       blockAlign = U16(d.data() + body + 12);
       haveFormat = true;
     } else if (std::memcmp(h, "data", 4) == 0) {
-      dataBytes = size < available ? size : available;  // a streamed file may say more than it holds
+      dataBytes =
+          size < available ? size : available;  // a streamed file may say more than it holds
       haveData = true;
     }
     if (haveFormat && haveData) break;
     pos = body + static_cast<size_t>(size < available ? size : available) + (size & 1);
   }
-  if (!haveFormat) error = "it has no format chunk";
-  else if (!haveData) error = "it has no data chunk";
-  else if (s.channels <= 0 || s.frequency <= 0 || blockAlign <= 0) error = "its format has no channels, rate or frame size";
+  if (!haveFormat)
+    error = "it has no format chunk";
+  else if (!haveData)
+    error = "it has no data chunk";
+  else if (s.channels <= 0 || s.frequency <= 0 || blockAlign <= 0)
+    error = "its format has no channels, rate or frame size";
   else {
     s.samples = static_cast<long>(dataBytes / static_cast<uint64_t>(blockAlign));
     return true;
@@ -75,7 +82,8 @@ bool ReadOgg(const std::vector<unsigned char>& d, Shape& s, std::string& error) 
   uint32_t serial = U32(d.data() + 14);
   size_t segments = d[26];
   size_t packet = 27 + segments;
-  if (packet + 16 > d.size() || d[packet] != 1 || std::memcmp(d.data() + packet + 1, "vorbis", 6) != 0) {
+  if (packet + 16 > d.size() || d[packet] != 1 ||
+      std::memcmp(d.data() + packet + 1, "vorbis", 6) != 0) {
     error = "not an Ogg Vorbis stream";
     return false;
   }
@@ -105,7 +113,8 @@ std::shared_ptr<AudioClip> AudioClip::Read(const std::filesystem::path& path, st
     error = "cannot open the file";
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   Shape shape;
   auto ext = path.extension().string();
   bool ok = ext == ".ogg" ? ReadOgg(bytes, shape, error) : ReadWav(bytes, shape, error);
@@ -126,7 +135,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, long samples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, long samples, int channels,
+                                             int frequency) {
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
   clip->samples_ = samples < 0 ? 0 : samples;

@@ -19,12 +19,15 @@ class AudioClip {
   // The same, with the reason handed back.
   static std::shared_ptr<AudioClip> Read(const std::filesystem::path& path, std::string& error);
   // A clip made in code, with no file: it keeps time like any clip and sounds as silence.
-  static std::shared_ptr<AudioClip> Create(std::string name, long samples, int channels, int frequency);
+  static std::shared_ptr<AudioClip> Create(std::string name, long samples, int channels,
+                                           int frequency);
 
   const std::string& name() const { return name_; }
   // Seconds.
   float length() const { return static_cast<float>(lengthSeconds()); }
-  double lengthSeconds() const { return frequency_ > 0 ? static_cast<double>(samples_) / frequency_ : 0.0; }
+  double lengthSeconds() const {
+    return frequency_ > 0 ? static_cast<double>(samples_) / frequency_ : 0.0;
+  }
   long samples() const { return samples_; }  // per channel
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }

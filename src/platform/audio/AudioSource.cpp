@@ -46,8 +46,8 @@ float AudioSource::BaseGain(const Voice& v) const {
   return volume_ * v.volumeScale * (registeredWith_ ? registeredWith_->Volume(music) : 1.f);
 }
 
-float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing, float& pan,
-                              bool& placed) const {
+float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing,
+                              float& pan, bool& placed) const {
   float gain = BaseGain(v);
   pan = 0;
   placed = spatial && listener && placing;
@@ -60,8 +60,8 @@ float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listene
   return gain;
 }
 
-AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot,
-                                      float volumeScale) {
+AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> c, bool looping,
+                                      bool oneShot, float volumeScale) {
   Voice v;
   v.clip = std::move(c);
   v.loop = looping;
@@ -138,7 +138,8 @@ float AudioSource::time() const {
 
 void AudioSource::Advance(double dt, uint64_t frame, AudioMixer& mixer) {
   auto over = [&](Voice& v) {
-    if (frame <= v.startFrame) return false;  // a clip started this frame starts counting next frame
+    if (frame <= v.startFrame)
+      return false;  // a clip started this frame starts counting next frame
     v.elapsed += dt;
     return !v.loop && v.elapsed + kEndEpsilon >= v.clip->lengthSeconds();
   };

@@ -80,10 +80,11 @@ class AudioSource : public Component {
   void Advance(double dt, uint64_t frame, AudioMixer& mixer);
   void Mix(const std::optional<Vec2>& listener, AudioMixer& mixer);
   void StopAll();
-  bool CanPlay() const;  // an inactive or disabled source stays silent
+  bool CanPlay() const;                  // an inactive or disabled source stays silent
   float BaseGain(const Voice& v) const;  // volumes without the distance law
   // The gain to send; `pan` for a panning mixer, `placed` when a placing mixer puts it in space.
-  float GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing, float& pan, bool& placed) const;
+  float GainAndPan(const Voice& v, const std::optional<Vec2>& listener, bool placing, float& pan,
+                   bool& placed) const;
   AudioSystem* system() const;
 
   float volume_ = 1;

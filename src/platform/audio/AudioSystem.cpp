@@ -15,10 +15,10 @@ bool g_headless = true;
 // Sound belongs with the engine's own subsystems, ahead of the game's late ones.
 constexpr int kAudioSystemOrder = 200;
 
-[[maybe_unused]] const bool registered = (World::RegisterSystemFactory(kAudioSystemOrder, [](World& w) {
-                           w.AddSystem(std::make_unique<AudioSystem>(w));
-                         }),
-                         true);
+[[maybe_unused]] const bool registered =
+    (World::RegisterSystemFactory(kAudioSystemOrder,
+                                  [](World& w) { w.AddSystem(std::make_unique<AudioSystem>(w)); }),
+     true);
 
 }  // namespace
 
@@ -27,9 +27,12 @@ SpatialMix Spatialize(Vec2 source, Vec2 listener, float minDistance, float maxDi
   float dist = d.magnitude();
   float near = std::max(minDistance, 0.f);
   SpatialMix m;
-  if (dist <= near) m.gain = 1;
-  else if (dist >= maxDistance) m.gain = 0;
-  else m.gain = 1 - (dist - near) / (maxDistance - near);
+  if (dist <= near)
+    m.gain = 1;
+  else if (dist >= maxDistance)
+    m.gain = 0;
+  else
+    m.gain = 1 - (dist - near) / (maxDistance - near);
   float reach = std::max(dist, near);
   m.pan = reach > 1e-6f ? std::clamp(d.x / reach, -1.f, 1.f) : 0.f;
   return m;
@@ -82,7 +85,8 @@ void AudioSystem::SetListenerFacing(Vec2 facing) {
 }
 
 void AudioSystem::Register(AudioSource* source) {
-  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+    sources_.push_back(source);
 }
 
 void AudioSystem::Unregister(AudioSource* source) {

@@ -9,22 +9,32 @@ namespace noctel {
 
 const char* MixerOpName(MixerOp op) {
   switch (op) {
-    case MixerOp::Play: return "play";
-    case MixerOp::OneShot: return "one-shot";
-    case MixerOp::Stop: return "stop";
-    case MixerOp::End: return "end";
-    case MixerOp::Volume: return "volume";
-    case MixerOp::Pan: return "pan";
-    case MixerOp::Pause: return "pause";
-    case MixerOp::Resume: return "resume";
+    case MixerOp::Play:
+      return "play";
+    case MixerOp::OneShot:
+      return "one-shot";
+    case MixerOp::Stop:
+      return "stop";
+    case MixerOp::End:
+      return "end";
+    case MixerOp::Volume:
+      return "volume";
+    case MixerOp::Pan:
+      return "pan";
+    case MixerOp::Pause:
+      return "pause";
+    case MixerOp::Resume:
+      return "resume";
   }
   return "?";
 }
 
 std::string ToString(const MixerRecord& r) {
-  if (r.op == MixerOp::Pause || r.op == MixerOp::Resume) return fmt::format("frame {}: {}", r.frame, MixerOpName(r.op));
-  return fmt::format("frame {}: {} {}{} on {} (voice {}) volume {:g} pan {:g}", r.frame, MixerOpName(r.op), r.clip,
-                     r.loop ? " looping" : "", r.source, r.voice, r.volume, r.pan);
+  if (r.op == MixerOp::Pause || r.op == MixerOp::Resume)
+    return fmt::format("frame {}: {}", r.frame, MixerOpName(r.op));
+  return fmt::format("frame {}: {} {}{} on {} (voice {}) volume {:g} pan {:g}", r.frame,
+                     MixerOpName(r.op), r.clip, r.loop ? " looping" : "", r.source, r.voice,
+                     r.volume, r.pan);
 }
 
 namespace {
@@ -49,14 +59,16 @@ MixerRecord& HeadlessMixer::Add(MixerOp op, int voice) {
     r.pan = it->second.pan;
   }
   // A long run keeps its recent history only, so memory stays bounded.
-  if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
+  if (records_.size() >= kMaxRecords)
+    records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
   records_.push_back(std::move(r));
   return records_.back();
 }
 
 int HeadlessMixer::Play(const PlayRequest& q) {
   int voice = ++next_;
-  live_[voice] = Live{Kept(q.clip ? q.clip->name() : std::string()), Kept(q.source), q.loop, q.volume, q.pan};
+  live_[voice] =
+      Live{Kept(q.clip ? q.clip->name() : std::string()), Kept(q.source), q.loop, q.volume, q.pan};
   Add(q.oneShot ? MixerOp::OneShot : MixerOp::Play, voice);
   return voice;
 }

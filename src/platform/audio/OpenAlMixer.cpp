@@ -34,8 +34,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr size_t kMaxSources = 255;
 
 uint32_t U32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -43,8 +43,11 @@ uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] 
 // interleaved. False for anything else.
 bool DecodeWav(const std::string& path, std::vector<int16_t>& out, int& channels, int& rate) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return false;
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 ||
+      std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+    return false;
   int format = 0, bits = 0;
   channels = rate = 0;
   size_t pos = 12;
@@ -74,7 +77,8 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, int& channels
         } else if (format == 1 && bytes == 2) {
           v = static_cast<int16_t>(U16(s)) / 32768.f;
         } else if (format == 1 && bytes == 3) {
-          uint32_t u = static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 | static_cast<uint32_t>(s[2]) << 24;
+          uint32_t u = static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
+                       static_cast<uint32_t>(s[2]) << 24;
           v = static_cast<float>(static_cast<int32_t>(u)) / 2147483648.f;
         } else if (format == 1 && bytes == 4) {
           v = static_cast<float>(static_cast<int32_t>(U32(s))) / 2147483648.f;
@@ -130,7 +134,8 @@ class AlMixer : public LoopbackMixer {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.request.volume = volume;
-    if (it->second.source && Ready()) alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.f, 1.f));
+    if (it->second.source && Ready())
+      alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.f, 1.f));
   }
 
   void SetPan(int /*voice*/, float /*pan*/) override {}  // the place decides
@@ -175,7 +180,8 @@ class AlMixer : public LoopbackMixer {
   void SetHrtf(bool on) override {
     hrtf_ = on;
     if (!Ready()) return;
-    auto reset = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(device_, "alcResetDeviceSOFT"));
+    auto reset =
+        reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(device_, "alcResetDeviceSOFT"));
     if (!reset) return;
     auto attrs = Attributes();
     reset(device_, attrs.data());
@@ -215,8 +221,8 @@ class AlMixer : public LoopbackMixer {
   std::vector<ALCint> Attributes() const {
     std::vector<ALCint> a;
     if (loopback_)
-      a.insert(a.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                         ALC_FREQUENCY, rate_});
+      a.insert(a.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                         ALC_FLOAT_SOFT, ALC_FREQUENCY, rate_});
     a.insert(a.end(), {ALC_HRTF_SOFT, hrtf_ ? ALC_TRUE : ALC_FALSE, 0});
     return a;
   }
@@ -283,8 +289,10 @@ class AlMixer : public LoopbackMixer {
       alSourcef(s, AL_ROLLOFF_FACTOR, 0);
     }
     if (offset > 0) alSourcef(s, AL_SEC_OFFSET, static_cast<float>(offset));
-    if (paused_) held_.push_back(s);
-    else alSourcePlay(s);
+    if (paused_)
+      held_.push_back(s);
+    else
+      alSourcePlay(s);
     v.source = s;
   }
 
@@ -372,8 +380,10 @@ class AlMixer : public LoopbackMixer {
 class LoopbackAl final : public AlMixer {
  public:
   bool Open(int rate, bool hrtf) {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !render_) return false;
     loopback_ = true;
     rate_ = rate;
@@ -427,8 +437,10 @@ class DeviceAl final : public AlMixer {
     for (auto& [id, v] : voices_) {
       double offset = std::chrono::duration<double>(now - v.started).count();
       double length = v.request.clip ? v.request.clip->lengthSeconds() : 0;
-      if (v.request.loop && length > 0) offset = std::fmod(offset, length);
-      else if (offset >= length) continue;
+      if (v.request.loop && length > 0)
+        offset = std::fmod(offset, length);
+      else if (offset >= length)
+        continue;
       Start(v, offset);  // held back when the game is paused
     }
   }

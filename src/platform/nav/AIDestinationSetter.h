@@ -12,7 +12,9 @@ class AIDestinationSetter : public Component {
 
   void Update() override;
 
-  static void Reflect(TypeBuilder<AIDestinationSetter>& t) { t.Field("target", &AIDestinationSetter::target); }
+  static void Reflect(TypeBuilder<AIDestinationSetter>& t) {
+    t.Field("target", &AIDestinationSetter::target);
+  }
 };
 
 }  // namespace noctel

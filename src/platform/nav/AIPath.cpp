@@ -48,7 +48,8 @@ void AIPath::Teleport(Vec3 point) {
 
 void AIPath::Update() {
   velocity_ = {};
-  if (auto* setter = GetComponent<AIDestinationSetter>(); setter && setter->isActiveAndEnabled() && setter->target)
+  if (auto* setter = GetComponent<AIDestinationSetter>();
+      setter && setter->isActiveAndEnabled() && setter->target)
     destination = setter->target->transform.position();
   AstarPath* astar = AstarPath::active.get();
   Vec3 here = transform().position();
@@ -56,7 +57,8 @@ void AIPath::Update() {
   if (astar && destination) {
     NNInfo goal = astar->GetNearest(*destination);
     int goalIndex = goal.node ? astar->graph().NodeIndex(*goal.node) : -1;
-    if (!planned_ || pushed || goalIndex != plannedGoal_ || astar->scanCount() != plannedScan_ || astar != plannedOn_) {
+    if (!planned_ || pushed || goalIndex != plannedGoal_ || astar->scanCount() != plannedScan_ ||
+        astar != plannedOn_) {
       Plan();
     } else if (exactEnd_ && !waypoints_.empty()) {
       // The destination moved within its cell: walk on to where it is now.
@@ -101,8 +103,10 @@ void AIPath::Plan() {
   if (!partial_ && end == goal.node) {
     exactEnd_ = true;
     Vec3 point{destination->x, destination->y, here.z};
-    if (waypoints_.empty()) waypoints_.push_back(point);
-    else waypoints_.back() = point;
+    if (waypoints_.empty())
+      waypoints_.push_back(point);
+    else
+      waypoints_.back() = point;
   } else if (waypoints_.empty()) {
     waypoints_.push_back({path.path.back()->position.x, path.path.back()->position.y, here.z});
   }

@@ -16,7 +16,8 @@ namespace noctel {
 // A point that may be absent, written as [x, y] or null.
 template <>
 struct Codec<std::optional<Vec3>> {
-  static void Load(const Json& j, std::optional<Vec3>& v, LoadContext& ctx, const std::string& path) {
+  static void Load(const Json& j, std::optional<Vec3>& v, LoadContext& ctx,
+                   const std::string& path) {
     if (j.is_null()) {
       v.reset();
       return;
@@ -26,7 +27,9 @@ struct Codec<std::optional<Vec3>> {
     Codec<Vec3>::Load(j, p, ctx, path);
     if (ctx.errors.size() == errors) v = p;
   }
-  static Json Dump(const std::optional<Vec3>& v) { return v ? Codec<Vec3>::Dump(*v) : Json(nullptr); }
+  static Json Dump(const std::optional<Vec3>& v) {
+    return v ? Codec<Vec3>::Dump(*v) : Json(nullptr);
+  }
 };
 
 class AIPath : public Component {

@@ -37,8 +37,11 @@ void AstarPath::Scan() {
   uint32_t mask = 0;
   for (const std::string& name : obstacleLayers) {
     int layer = LayerMask::NameToLayer(name);
-    if (layer < 0) std::cerr << "noctel: " << gameObject().name << ": no physics layer \"" << name << "\" to scan for\n";
-    else mask |= 1u << layer;
+    if (layer < 0)
+      std::cerr << "noctel: " << gameObject().name << ": no physics layer \"" << name
+                << "\" to scan for\n";
+    else
+      mask |= 1u << layer;
   }
   PhysicsWorld* physics = PhysicsWorld::Of(gameObject().world());
   if (!physics || !mask) return;

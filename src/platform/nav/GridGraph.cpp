@@ -9,8 +9,10 @@ namespace noctel {
 void GridGraph::Build() {
   width = std::clamp(width, 0, 32767);  // the search keeps coordinates in 16 bits
   depth = std::clamp(depth, 0, 32767);
-  if (pass_ && built_.origin == origin && built_.nodeSize == nodeSize && built_.width == width && built_.depth == depth) {
-    for (GridNode& n : nodes_) n.walkable = true;  // the same lattice: the nodes stay where they are
+  if (pass_ && built_.origin == origin && built_.nodeSize == nodeSize && built_.width == width &&
+      built_.depth == depth) {
+    for (GridNode& n : nodes_)
+      n.walkable = true;  // the same lattice: the nodes stay where they are
     return;
   }
   built_ = {origin, nodeSize, width, depth};
@@ -23,7 +25,8 @@ void GridGraph::Build() {
       bool& flag = pass_[(static_cast<size_t>(z) + 1) * pw + static_cast<size_t>(x) + 1];
       flag = true;
       nodes_.emplace_back(x, z, flag,
-                          Vec3{origin.x + static_cast<float>(x) * nodeSize, origin.y + static_cast<float>(z) * nodeSize, 0});
+                          Vec3{origin.x + static_cast<float>(x) * nodeSize,
+                               origin.y + static_cast<float>(z) * nodeSize, 0});
     }
   scratch_.assign(nodes_.size(), Scratch{});
   search_ = 0;
@@ -76,7 +79,9 @@ GridNode* GridGraph::GetNearestWalkable(Vec3 point) {
   return best;
 }
 
-Path GridGraph::FindPath(Vec3 start, Vec3 end) { return FindPath(GetNearestWalkable(start), GetNearestWalkable(end)); }
+Path GridGraph::FindPath(Vec3 start, Vec3 end) {
+  return FindPath(GetNearestWalkable(start), GetNearestWalkable(end));
+}
 
 // The open list is a ring of buckets, one per f value: with a consistent heuristic a search
 // never goes back to a lower f, and one step raises f by at most two diagonal costs, so every
@@ -103,7 +108,8 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   const bool eight = neighbours == NumNeighbours::Eight;
   const int ex = end->x, ez = end->z;
   auto heuristic = [&](int x, int z) {
-    uint32_t dx = static_cast<uint32_t>(std::abs(x - ex)), dz = static_cast<uint32_t>(std::abs(z - ez));
+    uint32_t dx = static_cast<uint32_t>(std::abs(x - ex)),
+             dz = static_cast<uint32_t>(std::abs(z - ez));
     if (!eight) return kStraight * (dx + dz);
     return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
   };
@@ -186,7 +192,8 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     while (moves) {
       unsigned way = static_cast<unsigned>(__builtin_ctz(moves));
       moves &= moves - 1;
-      relax(g, top.node - back[way], x + kStepX[way], z + kStepZ[way], way < 4 ? kStraight : kDiagonal, way);
+      relax(g, top.node - back[way], x + kStepX[way], z + kStepZ[way],
+            way < 4 ? kStraight : kDiagonal, way);
     }
   }
   if (queued > 0) {

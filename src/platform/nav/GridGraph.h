@@ -14,11 +14,12 @@ namespace noctel {
 enum class NumNeighbours { Four, Eight };
 
 struct GridNode {
-  GridNode(int x_, int z_, bool& walkable_, Vec3 position_) : x(x_), z(z_), walkable(walkable_), position(position_) {}
-  int x;          // column
-  int z;          // row
+  GridNode(int x_, int z_, bool& walkable_, Vec3 position_)
+      : x(x_), z(z_), walkable(walkable_), position(position_) {}
+  int x;           // column
+  int z;           // row
   bool& walkable;  // held in the graph's own array, which the search reads directly
-  Vec3 position;  // the centre of its cell
+  Vec3 position;   // the centre of its cell
 };
 
 struct NNInfo {
@@ -30,7 +31,8 @@ struct Path {
   std::vector<GridNode*> path;   // from the start node to the end node
   std::vector<Vec3> vectorPath;  // their centres
   bool error = false;            // no walkable node to start or end at
-  bool partial = false;          // the end cannot be reached; the path ends at the reachable node nearest to it
+  bool partial =
+      false;  // the end cannot be reached; the path ends at the reachable node nearest to it
 };
 
 class GridGraph {
@@ -84,7 +86,8 @@ class GridGraph {
     uint32_t cost = 0;
     uint32_t tag = 0;  // the search's stamp (even once seen, odd once closed) << 3 | way back
   };
-  static constexpr size_t kBuckets = 2048;  // a power of two above kDiagonal (f / 2 within 2 × kDiagonal)
+  static constexpr size_t kBuckets =
+      2048;  // a power of two above kDiagonal (f / 2 within 2 × kDiagonal)
   struct Lattice {
     Vec2 origin;
     float nodeSize = 0;

@@ -15,7 +15,8 @@ Collider2D* Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMas
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask) {
   std::vector<Collider2D*> found;
-  if (PhysicsWorld* w = PhysicsWorld::Current()) w->OverlapCircleQuery(point, radius, layerMask, found);
+  if (PhysicsWorld* w = PhysicsWorld::Current())
+    w->OverlapCircleQuery(point, radius, layerMask, found);
   return found;
 }
 

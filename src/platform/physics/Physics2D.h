@@ -20,7 +20,8 @@ struct Physics2D {
   // counts when any part of it overlaps, wherever its centre is.
   static Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask = AllLayers);
   // Every shape that overlaps the circle, in creation order.
-  static std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask = AllLayers);
+  static std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius,
+                                                   uint32_t layerMask = AllLayers);
 
   // Moves the shapes to where their transforms are now, without stepping.
   static void SyncTransforms();

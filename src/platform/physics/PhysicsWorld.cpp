@@ -27,9 +27,12 @@ Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: break;
+    case RigidbodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      break;
   }
   return b2_staticBody;
 }
@@ -52,7 +55,9 @@ uint64_t ChainOf(const GameObject& go) {
   return h;
 }
 
-bool LayerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool LayerInMask(int layer, uint32_t mask) {
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
 // A shape's geometry in its body's frame (the body's object, without its scale).
 struct LocalGeometry {
@@ -75,13 +80,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     RigidbodyType2D type = RigidbodyType2D::Static;
     bool enabled = true;
     bool fixedRotation = false;
-    Vec2 pos;           // the transform's pose, as last taken or written
+    Vec2 pos;  // the transform's pose, as last taken or written
     float rotDeg = 0;
     b2Vec2 bpos{0, 0};  // the body's pose, as last set or read
     float bangle = 0;
     uint32_t seenSync = 0;  // the sync that last took its pose
-    bool moved = false;    // the pose changed in this sync
-    bool refresh = false;  // pose or shapes changed: refresh the broad phase and the mass
+    bool moved = false;     // the pose changed in this sync
+    bool refresh = false;   // pose or shapes changed: refresh the broad phase and the mass
     int shapes = 0;
     bool dead = false;
   };
@@ -104,7 +109,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Vec2 inOffset, inDims, inScale;
     bool rebuild = false;  // went away during a report: if it is back, it starts afresh
     bool dead = false;
-    int32_t fixedProxy = b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
+    int32_t fixedProxy =
+        b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
   };
 
   struct Pair {
@@ -129,7 +135,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<BodyRec*> touched;  // bodies whose pose or shapes changed in this sync
   uint32_t syncStamp = 0;
   std::vector<std::unique_ptr<ShapeRec>> shapes;
-  std::vector<ShapeRec*> loose;  // live records without a fixture: made or switched off since the last sync
+  std::vector<ShapeRec*>
+      loose;  // live records without a fixture: made or switched off since the last sync
   std::unordered_map<uint32_t, ShapeRec*> shapeById;
   std::unordered_map<uint32_t, BodyRec*> bodyById;
   std::unordered_map<const GameObject*, BodyRec*> rbByOwner, fixedByOwner;
@@ -153,11 +160,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   explicit Impl(PhysicsWorld* o) : owner(o) {
     world.SetContactListener(this);
     world.SetContactFilter(this);
-    world.SetAllowSleeping(false);  // a teleported sleeper would miss its triggers
+    world.SetAllowSleeping(false);    // a teleported sleeper would miss its triggers
     world.SetAutoClearForces(false);  // nothing applies forces
   }
 
-  static ShapeRec* RecOf(b2Fixture* f) { return f ? reinterpret_cast<ShapeRec*>(f->GetUserData().pointer) : nullptr; }
+  static ShapeRec* RecOf(b2Fixture* f) {
+    return f ? reinterpret_cast<ShapeRec*>(f->GetUserData().pointer) : nullptr;
+  }
 
   // ---- Box2D callbacks: only bookkeeping, no game code ----
 
@@ -217,7 +226,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Vec2 n = FromB2(wm.normal);
     if (flip) n = -n;
     p.points.clear();
-    for (int i = 0; i < count; ++i) p.points.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+    for (int i = 0; i < count; ++i)
+      p.points.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
   }
 
   // ---- registration ----
@@ -226,7 +236,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     auto s = std::make_unique<ShapeRec>();
     s->id = nextId++;
     s->collider = c;
-    s->kind = dynamic_cast<CircleCollider2D*>(c) ? ColliderShape::Kind::Circle : ColliderShape::Kind::Box;
+    s->kind =
+        dynamic_cast<CircleCollider2D*>(c) ? ColliderShape::Kind::Circle : ColliderShape::Kind::Box;
     c->physics_ = owner;
     c->shapeId_ = s->id;
     shapeById[s->id] = s.get();
@@ -250,7 +261,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void AddBody(Rigidbody2D* rb) {
     GameObject* go = &rb->gameObject();
     if (rbByOwner.count(go)) {
-      std::cerr << "noctel: " << go->name << " has more than one Rigidbody2D; only the first moves it\n";
+      std::cerr << "noctel: " << go->name
+                << " has more than one Rigidbody2D; only the first moves it\n";
       return;
     }
     auto b = std::make_unique<BodyRec>();
@@ -274,8 +286,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     GameObject* go = b->owner;
     if (go) rbByOwner.erase(go);
     DestroyBody(b);
-    if (go) RigidbodiesChangedOn(*go);
-    else ++rbVersion;
+    if (go)
+      RigidbodiesChangedOn(*go);
+    else
+      ++rbVersion;
   }
 
   // Which body a shape moves with can change only for shapes on this object and under it. Waves
@@ -288,7 +302,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
     for (auto& c : go.components())
       if (auto* col = dynamic_cast<Collider2D*>(c.get()))
-        if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) it->second->rbVersion = 0;
+        if (auto it = shapeById.find(col->shapeId_); it != shapeById.end())
+          it->second->rbVersion = 0;
   }
 
   // Takes a body out; its shapes wait to be placed again and their pairs end without a report.
@@ -354,8 +369,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     if (!body || body->GetType() != b2_staticBody) return Untrack(s);
     b2AABB box;
     s->fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-    if (s->fixedProxy == b2_nullNode) s->fixedProxy = fixedTree.CreateProxy(box, s);
-    else fixedTree.MoveProxy(s->fixedProxy, box, b2Vec2_zero);
+    if (s->fixedProxy == b2_nullNode)
+      s->fixedProxy = fixedTree.CreateProxy(box, s);
+    else
+      fixedTree.MoveProxy(s->fixedProxy, box, b2Vec2_zero);
   }
 
   void Untrack(ShapeRec* s) {
@@ -449,20 +466,25 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       }
     }
     s->wasRoot = root;
-    BodyRec* target = s->rbOwner ? s->rbOwner : s->body && s->body->isFixed ? s->body : FixedBodyFor(go);
+    BodyRec* target = s->rbOwner                    ? s->rbOwner
+                      : s->body && s->body->isFixed ? s->body
+                                                    : FixedBodyFor(go);
     if (target->isFixed && target->seenSync != syncStamp) {
       target->seenSync = syncStamp;
       SyncPose(target);
     }
     bool trigger = c->isTrigger;
     int layer = go.layer;
-    if (s->fixture && (s->rebuild || s->body != target || s->trigger != trigger || s->layer != layer)) Detach(s);
+    if (s->fixture &&
+        (s->rebuild || s->body != target || s->trigger != trigger || s->layer != layer))
+      Detach(s);
     s->rebuild = false;
     // A root shape on its own body depends only on its offset, its size and its object's scale.
-    Vec2 dims = s->kind == ColliderShape::Kind::Box ? static_cast<const BoxCollider2D*>(c)->size
-                                                    : Vec2{static_cast<const CircleCollider2D*>(c)->radius, 0};
-    bool same = s->fixture && root && target->owner == &go && s->inputsKnown && c->offset == s->inOffset &&
-                dims == s->inDims && tr.localScale == s->inScale;
+    Vec2 dims = s->kind == ColliderShape::Kind::Box
+                    ? static_cast<const BoxCollider2D*>(c)->size
+                    : Vec2{static_cast<const CircleCollider2D*>(c)->radius, 0};
+    bool same = s->fixture && root && target->owner == &go && s->inputsKnown &&
+                c->offset == s->inOffset && dims == s->inDims && tr.localScale == s->inScale;
     LocalGeometry lg = same ? s->local : LocalOf(*c, s->kind, *target->owner);
     s->inputsKnown = root && target->owner == &go;
     s->inOffset = c->offset;
@@ -515,12 +537,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     return raw;
   }
 
-  static LocalGeometry LocalOf(const Collider2D& c, ColliderShape::Kind kind, const GameObject& bodyOwner) {
+  static LocalGeometry LocalOf(const Collider2D& c, ColliderShape::Kind kind,
+                               const GameObject& bodyOwner) {
     Vec2 p = c.offset;
     float rot = 0;
     const Transform* top = &bodyOwner.transform;
     for (const Transform* t = &c.transform(); t && t != top; t = t->parent()) {
-      p = RotateDeg({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) + t->localPosition.xy();
+      p = RotateDeg({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) +
+          t->localPosition.xy();
       rot += t->localRotation;
     }
     Vec2 ts = top->lossyScale();
@@ -530,7 +554,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     g.rotation = rot;
     if (kind == ColliderShape::Kind::Box) {
       Vec2 size = static_cast<const BoxCollider2D&>(c).size;
-      g.half = {std::max(kMinExtent, std::fabs(size.x * s.x) / 2), std::max(kMinExtent, std::fabs(size.y * s.y) / 2)};
+      g.half = {std::max(kMinExtent, std::fabs(size.x * s.x) / 2),
+                std::max(kMinExtent, std::fabs(size.y * s.y) / 2)};
     } else {
       float r = static_cast<const CircleCollider2D&>(c).radius;
       g.radius = std::max(kMinExtent, std::fabs(r) * std::max(std::fabs(s.x), std::fabs(s.y)));
@@ -548,8 +573,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     return w;
   }
 
-  static void Shape(const LocalGeometry& g, ColliderShape::Kind kind, b2PolygonShape& poly, b2CircleShape& circle,
-                    b2Shape*& out) {
+  static void Shape(const LocalGeometry& g, ColliderShape::Kind kind, b2PolygonShape& poly,
+                    b2CircleShape& circle, b2Shape*& out) {
     if (kind == ColliderShape::Kind::Box) {
       poly.SetAsBox(g.half.x, g.half.y, ToB2(g.center), g.rotation * Mathf::Deg2Rad);
       out = &poly;
@@ -584,7 +609,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   static void Reshape(ShapeRec* s, const LocalGeometry& g) {
     b2Shape* shape = s->fixture->GetShape();
     if (s->kind == ColliderShape::Kind::Box) {
-      static_cast<b2PolygonShape*>(shape)->SetAsBox(g.half.x, g.half.y, ToB2(g.center), g.rotation * Mathf::Deg2Rad);
+      static_cast<b2PolygonShape*>(shape)->SetAsBox(g.half.x, g.half.y, ToB2(g.center),
+                                                    g.rotation * Mathf::Deg2Rad);
     } else {
       auto* circle = static_cast<b2CircleShape*>(shape);
       circle->m_p = ToB2(g.center);
@@ -607,7 +633,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   }
 
   void DropPairsOf(BodyRec* b) {
-    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) dropped.push_back(RecOf(f)->id);
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+      dropped.push_back(RecOf(f)->id);
   }
 
   void DropPairs() {
@@ -659,8 +686,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         moved = true;
       }
       if (a != b->bangle) {
-        if (root) t.localRotation = a * Mathf::Rad2Deg;
-        else t.SetRotation(a * Mathf::Rad2Deg);
+        if (root)
+          t.localRotation = a * Mathf::Rad2Deg;
+        else
+          t.SetRotation(a * Mathf::Rad2Deg);
         b->rotDeg = root ? t.localRotation : t.rotation();
         b->bangle = a;
         moved = true;
@@ -686,7 +715,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool QueryCallback(int32_t proxy) {
       auto* s = static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy));
       b2Fixture* g = s->fixture;
-      if (g && g->GetBody()->IsEnabled() && self->ShouldCollide(from, g)) found.emplace_back(s->id, g);
+      if (g && g->GetBody()->IsEnabled() && self->ShouldCollide(from, g))
+        found.emplace_back(s->id, g);
       return true;
     }
   };
@@ -709,8 +739,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     moving.clear();
     for (auto& up : bodies) {
       BodyRec* b = up.get();
-      if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic) continue;
-      for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) moving.push_back({b, f, f->GetAABB(0)});
+      if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic)
+        continue;
+      for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+        moving.push_back({b, f, f->GetAABB(0)});
     }
     for (size_t i = 0; i < moving.size(); ++i) {
       BodyRec* b = moving[i].body;
@@ -720,7 +752,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       q.found.clear();
       fixedTree.Query(&q, moving[i].box);
       for (const Moving& m : moving)
-        if (m.body->id > b->id && b2TestOverlap(moving[i].box, m.box) && ShouldCollide(f, m.fixture))
+        if (m.body->id > b->id && b2TestOverlap(moving[i].box, m.box) &&
+            ShouldCollide(f, m.fixture))
           q.found.emplace_back(RecOf(m.fixture)->id, m.fixture);
       std::sort(q.found.begin(), q.found.end());
       for (auto [gid, g] : q.found) {
@@ -731,7 +764,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         const b2Transform& xb = other->GetTransform();
         b2WorldManifold wm;
         int count = 0;
-        bool touching = trigger ? Within(moving[i].box, g) || b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
+        bool touching = trigger ? Within(moving[i].box, g) ||
+                                      b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
                                 : Collide(f, xa, g, xb, wm, count);
         if (!touching) continue;
         Pair& p = Touch(sa, sb, trigger);
@@ -776,7 +810,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
     lo += x.p;
     hi += x.p;
-    return box.lowerBound.x >= lo.x && box.lowerBound.y >= lo.y && box.upperBound.x <= hi.x && box.upperBound.y <= hi.y;
+    return box.lowerBound.x >= lo.x && box.lowerBound.y >= lo.y && box.upperBound.x <= hi.x &&
+           box.upperBound.y <= hi.y;
   }
 
   // The contact of two solid shapes: its points, normal from the first towards the second.
@@ -787,14 +822,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2Manifold m;
     bool swapped = false;
     if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
-      b2CollideCircles(&m, static_cast<const b2CircleShape*>(a), xa, static_cast<const b2CircleShape*>(b), xb);
+      b2CollideCircles(&m, static_cast<const b2CircleShape*>(a), xa,
+                       static_cast<const b2CircleShape*>(b), xb);
     } else if (a->GetType() == b2Shape::e_polygon && b->GetType() == b2Shape::e_circle) {
-      b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(a), xa, static_cast<const b2CircleShape*>(b), xb);
+      b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(a), xa,
+                                static_cast<const b2CircleShape*>(b), xb);
     } else if (a->GetType() == b2Shape::e_circle) {
-      b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xb, static_cast<const b2CircleShape*>(a), xa);
+      b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xb,
+                                static_cast<const b2CircleShape*>(a), xa);
       swapped = true;
     } else {
-      b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(a), xa, static_cast<const b2PolygonShape*>(b), xb);
+      b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(a), xa,
+                        static_cast<const b2PolygonShape*>(b), xb);
     }
     count = m.pointCount;
     if (count == 0) return false;
@@ -817,7 +856,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   static bool Live(const ShapeRec* s) {
     if (s->dead || !s->collider || !s->fixture || !s->body) return false;
     const Collider2D* c = s->collider;
-    if (!c->isActiveAndEnabled() || c->gameObject().destroying() || c->isTrigger != s->trigger) return false;
+    if (!c->isActiveAndEnabled() || c->gameObject().destroying() || c->isTrigger != s->trigger)
+      return false;
     if (s->body->isFixed) return true;
     const Rigidbody2D* rb = s->body->rb;
     return rb && rb->isActiveAndEnabled() && !rb->gameObject().destroying();
@@ -856,8 +896,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       }
       if (!Started(p.a) || !Started(p.b)) {  // reported once both have started
         p.begun = false;
-        if (!touching) pairs.erase(it);
-        else waiting.push_back(key);
+        if (!touching)
+          pairs.erase(it);
+        else
+          waiting.push_back(key);
         continue;
       }
       p.reported = true;
@@ -921,9 +963,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         Component* c = go->components()[i].get();
         if (!c->started() || !c->isActiveAndEnabled() || go->destroying()) continue;
         Collider2D& otherShape = *shapeById.at(other)->collider;
-        if (!p.trigger) c->OnCollisionEnter2D(col);
-        else if (ev == Event::Enter) c->OnTriggerEnter2D(otherShape);
-        else c->OnTriggerExit2D(otherShape);
+        if (!p.trigger)
+          c->OnCollisionEnter2D(col);
+        else if (ev == Event::Enter)
+          c->OnTriggerEnter2D(otherShape);
+        else
+          c->OnTriggerExit2D(otherShape);
       }
     }
     return Live(self) && Live(other);
@@ -937,7 +982,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     return !rb || (rb->isActiveAndEnabled() && !rb->gameObject().destroying());
   }
 
-  void Overlap(Vec2 point, float radius, uint32_t mask, bool triggers, std::vector<Collider2D*>& out) {
+  void Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
+               std::vector<Collider2D*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
     // Fixed shapes from their own tree; the few moving bodies looked at one by one (the broad
@@ -958,13 +1004,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     box.upperBound = {point.x + radius, point.y + radius};
     fixedTree.Query(&q, box);
     for (BodyRec* b : rigid) {
-      if (b->dead || !b->body || !b->body->IsEnabled() || b->body->GetType() == b2_staticBody) continue;
+      if (b->dead || !b->body || !b->body->IsEnabled() || b->body->GetType() == b2_staticBody)
+        continue;
       for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
         if (b2TestOverlap(f->GetAABB(0), box)) candidates.push_back(RecOf(f));
     }
     for (ShapeRec* s : candidates) {
       // The layer first: a wide circle meets most of a level, and few shapes are on its layers.
-      if (s->dead || !s->collider || !LayerInMask(s->collider->gameObject().layer, mask) || !Live(s)) continue;
+      if (s->dead || !s->collider || !LayerInMask(s->collider->gameObject().layer, mask) ||
+          !Live(s))
+        continue;
       const Collider2D* c = s->collider;
       if (!triggers && c->isTrigger) continue;
       if (s->world.OverlapsCircle(point, radius)) out.push_back(s->collider);
@@ -973,11 +1022,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       if (s->dead || s->fixture || !s->collider || !LiveNow(s->collider)) continue;
       Collider2D* c = s->collider;
       if ((!triggers && c->isTrigger) || !LayerInMask(c->gameObject().layer, mask)) continue;
-      if (std::find(out.begin(), out.end(), c) == out.end() && c->worldShape().OverlapsCircle(point, radius))
+      if (std::find(out.begin(), out.end(), c) == out.end() &&
+          c->worldShape().OverlapsCircle(point, radius))
         out.push_back(c);
     }
-    std::sort(out.begin(), out.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+      return a->GetInstanceID() < b->GetInstanceID();
+    });
   }
 
   // ---- stepping ----
@@ -995,13 +1046,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 // ---- PhysicsWorld ----
 
 namespace {
-const bool kPhysicsRegistered = (World::RegisterSystemFactory(100, [](World& w) { w.AddSystem(std::make_unique<PhysicsWorld>()); }), true);
+const bool kPhysicsRegistered =
+    (World::RegisterSystemFactory(100,
+                                  [](World& w) { w.AddSystem(std::make_unique<PhysicsWorld>()); }),
+     true);
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Of(World* world) { return world ? world->GetSystem<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::Of(World* world) {
+  return world ? world->GetSystem<PhysicsWorld>() : nullptr;
+}
 
 void PhysicsWorld::OnPhysics(double dt) {
   impl_->queries.clear();
@@ -1019,7 +1075,8 @@ void PhysicsWorld::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, b
   impl_->Overlap(point, radius, layerMask, includeTriggers, out);
 }
 
-void PhysicsWorld::OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+void PhysicsWorld::OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask,
+                                      std::vector<Collider2D*>& out) {
   impl_->Overlap(point, radius, layerMask, Physics2D::queriesHitTriggers, out);
   auto& q = impl_->queries;
   if (q.size() >= kMaxQueryRecords) q.erase(q.begin());
@@ -1028,13 +1085,16 @@ void PhysicsWorld::OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMa
 
 void PhysicsWorld::RefilterAll() { impl_->refilter = true; }
 
-const std::vector<PhysicsWorld::QueryRecord>& PhysicsWorld::recentQueries() const { return impl_->queries; }
+const std::vector<PhysicsWorld::QueryRecord>& PhysicsWorld::recentQueries() const {
+  return impl_->queries;
+}
 
 std::vector<PhysicsWorld::ContactRecord> PhysicsWorld::touchingPairs() const {
   std::vector<std::pair<uint64_t, ContactRecord>> found;
   for (auto& [key, p] : impl_->pairs) {
     if (!p.reported || !impl_->Live(p.a) || !impl_->Live(p.b)) continue;
-    found.push_back({key, {impl_->shapeById.at(p.a)->collider, impl_->shapeById.at(p.b)->collider, p.trigger}});
+    found.push_back(
+        {key, {impl_->shapeById.at(p.a)->collider, impl_->shapeById.at(p.b)->collider, p.trigger}});
   }
   std::sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
   std::vector<ContactRecord> out;

@@ -52,7 +52,8 @@ class PhysicsWorld : public WorldSystem {
   void OverlapCircle(Vec2 point, float radius, uint32_t layerMask, bool includeTriggers,
                      std::vector<Collider2D*>& out);
   // The same, recorded for the debug view.
-  void OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  void OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask,
+                          std::vector<Collider2D*>& out);
   void RefilterAll();
 
   // ---- debug view ----

@@ -26,7 +26,9 @@ Camera* Camera::main() {
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
 float Camera::aspect() const { return Screen::aspect(); }
-float Camera::unitsPerPixel() const { return 2 * orthographicSize / static_cast<float>(Screen::height()); }
+float Camera::unitsPerPixel() const {
+  return 2 * orthographicSize / static_cast<float>(Screen::height());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   float k = unitsPerPixel();
@@ -42,7 +44,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Vec3 cam = t.position();
   Vec2 local = Rotate({world.x - cam.x, world.y - cam.y}, -t.rotation());
   float k = unitsPerPixel();
-  return {local.x / k + Screen::width() * 0.5f, local.y / k + Screen::height() * 0.5f, world.z - cam.z};
+  return {local.x / k + Screen::width() * 0.5f, local.y / k + Screen::height() * 0.5f,
+          world.z - cam.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {

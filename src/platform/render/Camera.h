@@ -27,7 +27,8 @@ class Camera : public Component {
   float unitsPerPixel() const;
 
   static void Reflect(TypeBuilder<Camera>& t) {
-    t.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor);
   }
 };
 

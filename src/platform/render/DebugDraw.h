@@ -24,16 +24,17 @@ class DebugDraw {
   static void Line(Vec2 a, Vec2 b, Color color = kDefault, float seconds = 0);
   static void Circle(Vec2 centre, float radius, Color color = kDefault, float seconds = 0);
   // A box around its centre, turned by angleDegrees.
-  static void Rect(Vec2 centre, Vec2 size, float angleDegrees = 0, Color color = kDefault, float seconds = 0);
+  static void Rect(Vec2 centre, Vec2 size, float angleDegrees = 0, Color color = kDefault,
+                   float seconds = 0);
   static void Cross(Vec2 at, float size, Color color = kDefault, float seconds = 0);
 
   using Source = std::function<void(World&)>;
   static void AddSource(Source source);
 
   // Palette the platform's own shapes use, for a consistent view.
-  static constexpr Color kDefault{0.2f, 1, 0.2f, 1};   // solid shapes
-  static constexpr Color kTrigger{1, 0.8f, 0.1f, 1};   // trigger areas
-  static constexpr Color kRadius{0.3f, 0.7f, 1, 1};    // ranges and radii
+  static constexpr Color kDefault{0.2f, 1, 0.2f, 1};  // solid shapes
+  static constexpr Color kTrigger{1, 0.8f, 0.1f, 1};  // trigger areas
+  static constexpr Color kRadius{0.3f, 0.7f, 1, 1};   // ranges and radii
   static constexpr Color kGraph{0.6f, 0.6f, 0.6f, 0.6f};
   static constexpr Color kBlocked{1, 0.2f, 0.2f, 0.8f};
 };

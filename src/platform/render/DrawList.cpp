@@ -22,11 +22,13 @@ DrawCommand& DrawList::Add() {
   return c;
 }
 
-DrawCommand& DrawList::Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4],
-                            Color color, std::string_view source) {
+DrawCommand& DrawList::Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4],
+                            const Vec2 uvs[4], Color color, std::string_view source) {
   DrawCommand& c = Add();
   c.sprite = std::move(sprite);
-  c.vertices = {{corners[0], color, uvs[0]}, {corners[1], color, uvs[1]}, {corners[2], color, uvs[2]},
+  c.vertices = {{corners[0], color, uvs[0]},
+                {corners[1], color, uvs[1]},
+                {corners[2], color, uvs[2]},
                 {corners[3], color, uvs[3]}};
   c.indices = {0, 1, 2, 0, 2, 3};
   c.source.assign(source);

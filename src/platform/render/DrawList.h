@@ -44,7 +44,7 @@ struct DrawCommand {
   InlineVector<DrawVertex, 4> vertices;  // a quad's corners need no allocation
   InlineVector<int, 6> indices;          // triangles
   TextRun text;
-  std::string source;        // the scene object it came from, for tests and the debug view
+  std::string source;  // the scene object it came from, for tests and the debug view
 };
 
 struct DrawList {
@@ -60,14 +60,17 @@ struct DrawList {
     next_ = 0;
   }
   void Finish() {
-    if (rebuilding_) commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(std::min(next_, commands.size())), commands.end());
+    if (rebuilding_)
+      commands.erase(
+          commands.begin() + static_cast<std::ptrdiff_t>(std::min(next_, commands.size())),
+          commands.end());
     rebuilding_ = false;
   }
 
   // A textured or plain quad: corners lower-left, lower-right, upper-right, upper-left, and the
   // uv of the same corners.
-  DrawCommand& Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4], Color color,
-                    std::string_view source = {});
+  DrawCommand& Quad(std::shared_ptr<const Sprite> sprite, const Vec2 corners[4], const Vec2 uvs[4],
+                    Color color, std::string_view source = {});
   // A line of the given width in pixels, plain colour.
   void Line(Vec2 a, Vec2 b, float width, Color color, std::string source = {});
   void Circle(Vec2 centre, float radius, float width, Color color, std::string source = {});

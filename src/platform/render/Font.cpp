@@ -52,10 +52,12 @@ void ForEachCodepoint(const std::string& s, F&& f) {
     auto c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0xFFFD;
     size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (len == 1 && c < 0x80) cp = c;
+    if (len == 1 && c < 0x80)
+      cp = c;
     else if (len > 1 && i + len <= s.size()) {
       cp = c & (0x7F >> len);
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      for (size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
     f(cp);
     i += len;
@@ -72,8 +74,8 @@ std::filesystem::path FontFor(const std::filesystem::path& chosen, const std::st
 }  // namespace
 
 std::filesystem::path Font::Find(std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-      name == "." || name == "..")
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos || name == "." || name == "..")
     return {};
   std::string n(name);
   if (n == "DejaVu") n = "DejaVuSans";
@@ -84,7 +86,8 @@ std::filesystem::path Font::Find(std::string_view name) {
   std::string key = n + '\n' + root.native();
   if (auto it = known.find(key); it != known.end()) return it->second;
   const std::filesystem::path dirs[] = {root / "fonts", "/usr/share/fonts/truetype/dejavu",
-                                        "/usr/share/fonts/truetype/nanum", "/usr/share/fonts/truetype"};
+                                        "/usr/share/fonts/truetype/nanum",
+                                        "/usr/share/fonts/truetype"};
   for (const auto& d : dirs)
     for (const char* ext : {".ttf", ".otf"}) {
       std::error_code ec;
@@ -105,30 +108,32 @@ bool Font::Covers(const std::filesystem::path& fontFile, const std::string& text
   return all;
 }
 
-std::shared_ptr<Sprite> Font::Rasterize(const std::filesystem::path& fontFile, int pixelSize, const std::string& text,
-                                        int wrapWidth, int horizontal) {
+std::shared_ptr<Sprite> Font::Rasterize(const std::filesystem::path& fontFile, int pixelSize,
+                                        const std::string& text, int wrapWidth, int horizontal) {
   if (text.empty() || pixelSize <= 0) return nullptr;
   TTF_Font* f = Cache().Get(FontFor(fontFile, text), pixelSize);
   if (!f) return nullptr;
-  TTF_SetFontWrappedAlign(f, horizontal == 1 ? TTF_WRAPPED_ALIGN_CENTER
+  TTF_SetFontWrappedAlign(f, horizontal == 1   ? TTF_WRAPPED_ALIGN_CENTER
                              : horizontal == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(std::max(0, wrapWidth)));
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
+      f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!drawn) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);
   if (!rgba) return nullptr;
   std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   int w = rgba->w, h = rgba->h;
   SDL_FreeSurface(rgba);
   return Sprite::FromPixels("text", w, h, std::move(px));
 }
 
-Vec2 Font::Measure(const std::filesystem::path& fontFile, int pixelSize, const std::string& text, int wrapWidth) {
+Vec2 Font::Measure(const std::filesystem::path& fontFile, int pixelSize, const std::string& text,
+                   int wrapWidth) {
   if (text.empty() || pixelSize <= 0) return {};
   TTF_Font* f = Cache().Get(FontFor(fontFile, text), pixelSize);
   if (!f) return {};

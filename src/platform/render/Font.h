@@ -23,9 +23,11 @@ class Font {
   // White text with alpha, laid out within wrapWidth pixels (0: only line breaks wrap);
   // horizontal 0 left, 1 centre, 2 right. Null for empty text or an unreadable font.
   static std::shared_ptr<Sprite> Rasterize(const std::filesystem::path& fontFile, int pixelSize,
-                                           const std::string& text, int wrapWidth = 0, int horizontal = 0);
+                                           const std::string& text, int wrapWidth = 0,
+                                           int horizontal = 0);
   // The size the text takes, in pixels (0 x 0 when it cannot be laid out).
-  static Vec2 Measure(const std::filesystem::path& fontFile, int pixelSize, const std::string& text, int wrapWidth = 0);
+  static Vec2 Measure(const std::filesystem::path& fontFile, int pixelSize, const std::string& text,
+                      int wrapWidth = 0);
   // Whether the font has a glyph for every character of the text (UTF-8).
   static bool Covers(const std::filesystem::path& fontFile, const std::string& text);
 };
@@ -33,7 +35,9 @@ class Font {
 // A font named in level data; empty means the default font.
 struct FontRef {
   std::string name;
-  std::filesystem::path file() const { return Font::Find(name.empty() ? Font::kDefault : std::string_view(name)); }
+  std::filesystem::path file() const {
+    return Font::Find(name.empty() ? Font::kDefault : std::string_view(name));
+  }
   bool operator==(const FontRef&) const = default;
 };
 

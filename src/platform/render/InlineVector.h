@@ -67,7 +67,9 @@ class InlineVector {
     std::memmove(data() + size_, first, n * sizeof(T));
     size_ += n;
   }
-  void insert(iterator at, std::initializer_list<T> items) { insert(at, items.begin(), items.end()); }
+  void insert(iterator at, std::initializer_list<T> items) {
+    insert(at, items.begin(), items.end());
+  }
   void clear() { size_ = 0; }
 
   size_t size() const { return size_; }

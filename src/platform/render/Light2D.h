@@ -14,7 +14,9 @@ class Light2D : public Component {
   float radius = 2;
 
   static void Reflect(TypeBuilder<Light2D>& t) {
-    t.Field("intensity", &Light2D::intensity).Field("color", &Light2D::color).Field("radius", &Light2D::radius);
+    t.Field("intensity", &Light2D::intensity)
+        .Field("color", &Light2D::color)
+        .Field("radius", &Light2D::radius);
   }
 };
 

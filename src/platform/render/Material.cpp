@@ -7,8 +7,9 @@ struct Default {
   std::string_view name;
   float value;
 };
-constexpr Default kFloatDefaults[] = {{"_Alpha", 1},        {"_FadeAmount", 0},        {"_OutlineAlpha", 0},
-                                      {"_OutlineWidth", 3}, {"_RoundWaveStrength", 0}, {"_RoundWaveSpeed", 1}};
+constexpr Default kFloatDefaults[] = {
+    {"_Alpha", 1},        {"_FadeAmount", 0},        {"_OutlineAlpha", 0},
+    {"_OutlineWidth", 3}, {"_RoundWaveStrength", 0}, {"_RoundWaveSpeed", 1}};
 constexpr std::string_view kColorDefaults[] = {"_OutlineColor"};
 }  // namespace
 
@@ -43,7 +44,8 @@ float Material::Opacity() const {
 }
 
 void Codec<Material>::Load(const Json& j, Material& v, LoadContext& ctx, const std::string& path) {
-  if (!j.is_object()) return ctx.Error(path, "expected an object of material properties, got " + JsonTypeName(j));
+  if (!j.is_object())
+    return ctx.Error(path, "expected an object of material properties, got " + JsonTypeName(j));
   for (auto& [key, value] : j.items()) {
     // Only the shader's own properties: a misspelt one would never be drawn.
     bool isFloat = false, isColor = false;

@@ -112,7 +112,8 @@ struct Item {
   static uint64_t KeyOf(int order, float z) {
     float nearFirst = z == 0 ? 0.f : -z;  // one zero, whatever its sign
     uint32_t bits = std::bit_cast<uint32_t>(nearFirst);
-    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;  // floats in the order of whole numbers
+    bits =
+        (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;  // floats in the order of whole numbers
     return static_cast<uint64_t>(static_cast<uint32_t>(order) ^ 0x80000000u) << 32 | bits;
   }
 };
@@ -136,16 +137,23 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
   float outlinePx = 0;
   if (outlineAlpha > 0) {
     float spritePx = std::max(0.f, m.GetFloat("_OutlineWidth"));
-    outlinePx = std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(scale.y) / view.unitsPerPixel);
+    outlinePx =
+        std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(scale.y) / view.unitsPerPixel);
   }
   Vec2 half = size * 0.5f;
-  // Most of a level is off the screen: a sprite whose widest reach misses the view costs no corners.
-  if (!view.MayShow(pos.xy(), std::fabs(half.x) + std::fabs(half.y) + (outlinePx + 2) * view.unitsPerPixel)) return;
+  // Most of a level is off the screen: a sprite whose widest reach misses the view costs no
+  // corners.
+  if (!view.MayShow(pos.xy(),
+                    std::fabs(half.x) + std::fabs(half.y) + (outlinePx + 2) * view.unitsPerPixel))
+    return;
   float rot = t.rotation();
-  float rad = rot * Mathf::Deg2Rad, cs = rot == 0 ? 1.f : std::cos(rad), sn = rot == 0 ? 0.f : std::sin(rad);
-  auto toScreen = [&](Vec2 l) { return view.ToScreen(pos.xy() + Vec2{l.x * cs - l.y * sn, l.x * sn + l.y * cs}); };
-  Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}), toScreen({half.x, half.y}),
-                     toScreen({-half.x, half.y})};
+  float rad = rot * Mathf::Deg2Rad, cs = rot == 0 ? 1.f : std::cos(rad),
+        sn = rot == 0 ? 0.f : std::sin(rad);
+  auto toScreen = [&](Vec2 l) {
+    return view.ToScreen(pos.xy() + Vec2{l.x * cs - l.y * sn, l.x * sn + l.y * cs});
+  };
+  Vec2 corners[4] = {toScreen({-half.x, -half.y}), toScreen({half.x, -half.y}),
+                     toScreen({half.x, half.y}), toScreen({-half.x, half.y})};
   if (!view.Visible(corners, 4, outlinePx + 2)) return;
 
   float u0 = r.flipX ? 1.f : 0.f, u1 = 1 - u0;
@@ -155,8 +163,14 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
   if (outlineAlpha > 0) {
     Color oc = m.GetColor("_OutlineColor");
     oc.a *= outlineAlpha;
-    static const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                 {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    static const Vec2 dirs[8] = {{1, 0},
+                                 {-1, 0},
+                                 {0, 1},
+                                 {0, -1},
+                                 {0.7071f, 0.7071f},
+                                 {-0.7071f, 0.7071f},
+                                 {0.7071f, -0.7071f},
+                                 {-0.7071f, -0.7071f}};
     for (const Vec2& d : dirs) {
       Vec2 shifted[4];
       for (int i = 0; i < 4; ++i) shifted[i] = corners[i] + d * outlinePx;
@@ -178,12 +192,15 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
     float phase = static_cast<float>(time) * m.GetFloat("_RoundWaveSpeed");
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i) {
-        float fx = static_cast<float>(i) / n, fy = static_cast<float>(j) / n;  // 0..1 from lower-left
+        float fx = static_cast<float>(i) / n,
+              fy = static_cast<float>(j) / n;  // 0..1 from lower-left
         Vec2 local{-half.x + size.x * fx, -half.y + size.y * fy};
         Vec2 d{fx - 0.5f, fy - 0.5f};
         float radius = d.magnitude() * 2;
-        Vec2 shift = radius > 1e-4f ? d / (radius * 0.5f) * (wave * 0.03f * std::sin(2 * Mathf::PI * (3 * radius - phase)))
-                                    : Vec2{};
+        Vec2 shift = radius > 1e-4f
+                         ? d / (radius * 0.5f) *
+                               (wave * 0.03f * std::sin(2 * Mathf::PI * (3 * radius - phase)))
+                         : Vec2{};
         float u = Mathf::Clamp01(fx + shift.x), v = Mathf::Clamp01(fy + shift.y);
         Vec2 uv{u0 + (u1 - u0) * u, vBottom + (vTop - vBottom) * v};
         c.vertices.push_back({toScreen(local), color, uv});
@@ -199,7 +216,8 @@ void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) 
 void AddTrail(DrawList& out, TrailRenderer& tr, const View& view, double now) {
   std::vector<TrailRenderer::Point> pts = tr.points();
   Vec3 head = tr.transform().position();
-  if (tr.emitting && (pts.empty() || Vec3::Distance(pts.back().position, head) > 1e-5f)) pts.push_back({head, now});
+  if (tr.emitting && (pts.empty() || Vec3::Distance(pts.back().position, head) > 1e-5f))
+    pts.push_back({head, now});
   if (pts.size() < 2 || tr.time <= 0) return;
   DrawCommand& c = out.Add();
   c.source = tr.name();
@@ -210,8 +228,10 @@ void AddTrail(DrawList& out, TrailRenderer& tr, const View& view, double now) {
     Vec2 dir = (next - prev).normalized();
     float age = Mathf::Clamp01(static_cast<float>((now - pts[i].time) / tr.time));
     float width = Mathf::Lerp(tr.startWidth, tr.endWidth, age) / view.unitsPerPixel;
-    Color col{Mathf::Lerp(tr.startColor.r, tr.endColor.r, age), Mathf::Lerp(tr.startColor.g, tr.endColor.g, age),
-              Mathf::Lerp(tr.startColor.b, tr.endColor.b, age), Mathf::Lerp(tr.startColor.a, tr.endColor.a, age)};
+    Color col{Mathf::Lerp(tr.startColor.r, tr.endColor.r, age),
+              Mathf::Lerp(tr.startColor.g, tr.endColor.g, age),
+              Mathf::Lerp(tr.startColor.b, tr.endColor.b, age),
+              Mathf::Lerp(tr.startColor.a, tr.endColor.a, age)};
     Vec2 n = Vec2{-dir.y, dir.x} * (width * 0.5f);
     c.vertices.push_back({p + n, col, {0, 0}});
     c.vertices.push_back({p - n, col, {0, 0}});
@@ -232,7 +252,8 @@ void AddLight(DrawList& out, Light2D& l, const View& view) {
   int passes = std::max(1, static_cast<int>(std::ceil(std::min(l.intensity, 4.f))));
   Color col = l.color;
   col.a = l.color.a * std::min(l.intensity, 4.f) / static_cast<float>(passes);
-  for (int i = 0; i < passes; ++i) out.Quad(GlowSprite(), corners, uvs, col, l.name()).blend = BlendMode::Additive;
+  for (int i = 0; i < passes; ++i)
+    out.Quad(GlowSprite(), corners, uvs, col, l.name()).blend = BlendMode::Additive;
 }
 
 }  // namespace
@@ -250,7 +271,8 @@ void DebugDraw::Line(Vec2 a, Vec2 b, Color color, float seconds) {
 
 void DebugDraw::Circle(Vec2 centre, float radius, Color color, float seconds) {
   if (!g_debugView) return;
-  if (auto* rs = CurrentRenderSystem()) rs->AddDebugShape({true, centre, centre, radius, color, Now() + seconds});
+  if (auto* rs = CurrentRenderSystem())
+    rs->AddDebugShape({true, centre, centre, radius, color, Now() + seconds});
 }
 
 void DebugDraw::Rect(Vec2 centre, Vec2 size, float angleDegrees, Color color, float seconds) {
@@ -312,15 +334,19 @@ void RenderSystem::BuildFrameInto(DrawList& out) {
     return std::isnan(z) ? 0.f : z;
   };
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled()) items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), items.size(), r, nullptr});
+    if (r->enabled())
+      items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), items.size(), r, nullptr});
   for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
-    if (t->enabled()) items.push_back({Item::KeyOf(t->sortingOrder, depth(*t)), items.size(), nullptr, t});
+    if (t->enabled())
+      items.push_back({Item::KeyOf(t->sortingOrder, depth(*t)), items.size(), nullptr, t});
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.key != b.key ? a.key < b.key : a.seq < b.seq;
   });
   for (const Item& it : items) {
-    if (it.sprite) AddSprite(out, *it.sprite, view, now);
-    else AddTrail(out, *it.trail, view, now);
+    if (it.sprite)
+      AddSprite(out, *it.sprite, view, now);
+    else
+      AddTrail(out, *it.trail, view, now);
   }
   for (Light2D* l : FindObjectsOfType<Light2D>())
     if (l->enabled()) AddLight(out, *l, view);
@@ -329,14 +355,20 @@ void RenderSystem::BuildFrameInto(DrawList& out) {
   if (DebugDraw::enabled()) {
     float upp = view.unitsPerPixel;
     for (const auto& s : debug_) {
-      if (s.circle) out.Circle(view.ToScreen(s.a), s.radius / upp, 1.5f, s.color, "debug");
-      else out.Line(view.ToScreen(s.a), view.ToScreen(s.b), 1.5f, s.color, "debug");
+      if (s.circle)
+        out.Circle(view.ToScreen(s.a), s.radius / upp, 1.5f, s.color, "debug");
+      else
+        out.Line(view.ToScreen(s.a), view.ToScreen(s.b), 1.5f, s.color, "debug");
     }
     for (Light2D* l : FindObjectsOfType<Light2D>())
-      if (l->enabled()) out.Circle(view.ToScreen(l->transform().position().xy()), l->radius / upp, 1, DebugDraw::kRadius, "debug");
+      if (l->enabled())
+        out.Circle(view.ToScreen(l->transform().position().xy()), l->radius / upp, 1,
+                   DebugDraw::kRadius, "debug");
     for (const Touch& t : Input::touches()) {
-      out.Line(t.position + Vec2{-12, 0}, t.position + Vec2{12, 0}, 2, DebugDraw::kTrigger, "debug");
-      out.Line(t.position + Vec2{0, -12}, t.position + Vec2{0, 12}, 2, DebugDraw::kTrigger, "debug");
+      out.Line(t.position + Vec2{-12, 0}, t.position + Vec2{12, 0}, 2, DebugDraw::kTrigger,
+               "debug");
+      out.Line(t.position + Vec2{0, -12}, t.position + Vec2{0, 12}, 2, DebugDraw::kTrigger,
+               "debug");
     }
     for (auto* c : contributors_) c->CollectDebug(out);
     TextRun label;
@@ -362,12 +394,14 @@ std::optional<std::string> RenderSystem::SaveScreenshot(const std::string& pngPa
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-  World::RegisterSystemFactory(100, [](World& w) { w.AddSystem(std::make_unique<RenderSystem>()); });
-  ScriptActions::Register("screenshot", [](World& w, const ScriptAction& a) -> std::optional<std::string> {
-    auto* rs = w.GetSystem<RenderSystem>();
-    if (!rs) return std::string("no renderer in this world");
-    return rs->SaveScreenshot(a.args.at(0));
-  });
+  World::RegisterSystemFactory(100,
+                               [](World& w) { w.AddSystem(std::make_unique<RenderSystem>()); });
+  ScriptActions::Register("screenshot",
+                          [](World& w, const ScriptAction& a) -> std::optional<std::string> {
+                            auto* rs = w.GetSystem<RenderSystem>();
+                            if (!rs) return std::string("no renderer in this world");
+                            return rs->SaveScreenshot(a.args.at(0));
+                          });
   return true;
 }();
 }  // namespace

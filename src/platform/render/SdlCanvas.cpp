@@ -56,15 +56,18 @@ void SdlCanvas::DrawMesh(const DrawCommand& c, int height) {
   if (c.vertices.empty() || c.indices.empty()) return;
   SDL_Texture* tex = c.sprite ? TextureOf(c.sprite, c.silhouette) : nullptr;
   SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (tex) SDL_SetTextureBlendMode(tex, mode);
-  else SDL_SetRenderDrawBlendMode(renderer_, mode);
+  if (tex)
+    SDL_SetTextureBlendMode(tex, mode);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
   std::vector<SDL_Vertex> v;
   v.reserve(c.vertices.size());
   const auto h = static_cast<float>(height);
   for (const DrawVertex& d : c.vertices)
-    v.push_back(SDL_Vertex{SDL_FPoint{d.position.x, h - d.position.y},
-                           SDL_Color{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)},
-                           SDL_FPoint{d.uv.x, d.uv.y}});
+    v.push_back(
+        SDL_Vertex{SDL_FPoint{d.position.x, h - d.position.y},
+                   SDL_Color{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)},
+                   SDL_FPoint{d.uv.x, d.uv.y}});
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), c.indices.data(),
                      static_cast<int>(c.indices.size()));
 }
@@ -74,15 +77,19 @@ void SdlCanvas::DrawText(const DrawCommand& c, int height) {
   if (t.text.empty() || t.fontFile.empty()) return;
   float boxW = std::max(0.f, t.max.x - t.min.x), boxH = std::max(0.f, t.max.y - t.min.y);
   int wrap = t.wrap ? std::max(1, static_cast<int>(boxW)) : 0;
-  std::string key = t.fontFile + '\x1f' + std::to_string(t.pixelSize) + '\x1f' + std::to_string(wrap) + '\x1f' +
-                    std::to_string(t.horizontal) + '\x1f' + t.text;
+  std::string key = t.fontFile + '\x1f' + std::to_string(t.pixelSize) + '\x1f' +
+                    std::to_string(wrap) + '\x1f' + std::to_string(t.horizontal) + '\x1f' + t.text;
   TextEntry& e = texts_[key];
   e.lastUsed = frame_;
   if (!e.sprite) e.sprite = Font::Rasterize(t.fontFile, t.pixelSize, t.text, wrap, t.horizontal);
   if (!e.sprite) return;
   auto w = static_cast<float>(e.sprite->width()), hh = static_cast<float>(e.sprite->height());
-  float x = t.horizontal == 1 ? t.min.x + (boxW - w) * 0.5f : t.horizontal == 2 ? t.max.x - w : t.min.x;
-  float top = t.vertical == 1 ? t.max.y - (boxH - hh) * 0.5f : t.vertical == 2 ? t.min.y + hh : t.max.y;
+  float x = t.horizontal == 1   ? t.min.x + (boxW - w) * 0.5f
+            : t.horizontal == 2 ? t.max.x - w
+                                : t.min.x;
+  float top = t.vertical == 1   ? t.max.y - (boxH - hh) * 0.5f
+              : t.vertical == 2 ? t.min.y + hh
+                                : t.max.y;
   DrawCommand quad;
   quad.sprite = e.sprite;
   Color col = t.color;
@@ -116,8 +123,10 @@ void SdlCanvas::Draw(const DrawList& frame) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   for (const DrawCommand& c : frame.commands) {
-    if (c.kind == DrawCommand::Kind::Text) DrawText(c, h);
-    else DrawMesh(c, h);
+    if (c.kind == DrawCommand::Kind::Text)
+      DrawText(c, h);
+    else
+      DrawMesh(c, h);
   }
   Prune();
 }
@@ -131,7 +140,8 @@ std::shared_ptr<Sprite> SdlCanvas::ReadPixels() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0)
+    return nullptr;
   return Sprite::FromPixels("screenshot", w, h, std::move(px));
 }
 
@@ -145,12 +155,14 @@ std::optional<std::string> SdlCanvas::Capture(const DrawList& frame, const std::
     auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
   }
-  if (IMG_SavePNG(s, pngPath.c_str()) != 0) return "cannot write " + pngPath + ": " + std::string(IMG_GetError());
+  if (IMG_SavePNG(s, pngPath.c_str()) != 0)
+    return "cannot write " + pngPath + ": " + std::string(IMG_GetError());
   return std::nullopt;
 }
 
 std::unique_ptr<SdlCanvas> MakeOffscreenCanvas(int width, int height, std::string& error) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target) {
     error = "cannot make an offscreen picture: " + std::string(SDL_GetError());
     return nullptr;

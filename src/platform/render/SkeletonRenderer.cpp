@@ -41,7 +41,8 @@ class SkeletonRenderer : public RenderContributor {
         auto* rt = skel->GetComponent<RectTransform>();
         float widest = 0;
         for (const PartPose& p : skel->parts())
-          if (auto s = p.sprite.empty() ? nullptr : Assets::Load<Sprite>(p.sprite)) widest = std::max(widest, float(s->width()));
+          if (auto s = p.sprite.empty() ? nullptr : Assets::Load<Sprite>(p.sprite))
+            widest = std::max(widest, float(s->width()));
         if (!rt || widest <= 0) continue;
         Vec3 c[4];
         rt->GetWorldCorners(c);
@@ -50,22 +51,27 @@ class SkeletonRenderer : public RenderContributor {
       std::vector<const PartPose*> parts;
       for (const PartPose& p : skel->parts())
         if (!p.sprite.empty() && p.alpha > 0) parts.push_back(&p);
-      std::stable_sort(parts.begin(), parts.end(), [](const PartPose* a, const PartPose* b) { return a->order < b->order; });
+      std::stable_sort(parts.begin(), parts.end(),
+                       [](const PartPose* a, const PartPose* b) { return a->order < b->order; });
       for (const PartPose* p : parts) {
         auto sprite = Assets::Load<Sprite>(p->sprite);
         if (!sprite) continue;
         Vec2 half = onCanvas ? Vec2{sprite->width() * 0.5f, sprite->height() * 0.5f}
-                             : Vec2{sprite->width() * 0.5f / sprite->pixelsPerUnit(), sprite->height() * 0.5f / sprite->pixelsPerUnit()};
-        Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+                             : Vec2{sprite->width() * 0.5f / sprite->pixelsPerUnit(),
+                                    sprite->height() * 0.5f / sprite->pixelsPerUnit()};
+        Vec2 local[4] = {
+            {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
         Vec2 corners[4];
         for (int i = 0; i < 4; ++i) {
-          Vec2 inFigure = p->position + Turn({local[i].x * p->scale.x, local[i].y * p->scale.y}, p->rotation);
+          Vec2 inFigure =
+              p->position + Turn({local[i].x * p->scale.x, local[i].y * p->scale.y}, p->rotation);
           Vec2 offset = Turn({inFigure.x * scale.x * unit, inFigure.y * scale.y * unit}, rot);
           Vec3 world = t.position() + Vec3(offset);
           corners[i] = onCanvas ? world.xy() : cam->WorldToScreenPoint(world).xy();
         }
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        frame.Quad(sprite, corners, uvs, Color{1, 1, 1, std::clamp(p->alpha, 0.f, 1.f)}, skel->name());
+        frame.Quad(sprite, corners, uvs, Color{1, 1, 1, std::clamp(p->alpha, 0.f, 1.f)},
+                   skel->name());
       }
     }
   }

@@ -16,7 +16,8 @@ std::atomic<uint64_t> g_nextUid{1};
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& path) {
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   if (!loaded) {
-    std::cerr << "noctel: cannot read the sprite " << path.string() << ": " << IMG_GetError() << "\n";
+    std::cerr << "noctel: cannot read the sprite " << path.string() << ": " << IMG_GetError()
+              << "\n";
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -31,14 +32,16 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& path) 
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height,
+                                           std::vector<uint8_t> rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return nullptr;
   SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surf) return nullptr;
   for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch, rgba.data() + static_cast<size_t>(y) * width * 4,
-                static_cast<size_t>(width) * 4);
+    std::memcpy(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch,
+                rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
   std::shared_ptr<Sprite> s(new Sprite());
   s->name_ = std::move(name);
   s->width_ = width;

@@ -24,7 +24,8 @@ class Sprite {
   static constexpr float kPixelsPerUnit = 64;
   static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& path);
   // A sprite made in code from RGBA bytes (row by row, top row first).
-  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
+                                            std::vector<uint8_t> rgba);
 
   ~Sprite();
   Sprite(const Sprite&) = delete;

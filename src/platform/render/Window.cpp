@@ -15,27 +15,42 @@ namespace {
 
 KeyCode KeyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: break;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    default:
+      break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
   return KeyCode::None;
 }
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, std::string& error,
-                                     bool fitToDisplay) {
+std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title,
+                                     std::string& error, bool fitToDisplay) {
   // A finger is a touch and the mouse is touch 0: neither should pose as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -48,7 +63,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     return nullptr;
   }
   // With only an X display there is no Wayland to probe (the probe fails noisily and leaks).
-  if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     SDL_Quit();
@@ -68,16 +84,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     height = fit.height;
   }
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
     error = SDL_GetError();
     return nullptr;  // the destructor shuts the video down again
   }
   // The frame a window manager adds takes room too: the whole window must stay on the display.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (fitToDisplay && usable.h > 0 && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0 &&
-      top + bottom > 0) {
+  if (fitToDisplay && usable.h > 0 &&
+      SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0 && top + bottom > 0) {
     WindowSize inner{usable.w - left - right, usable.h - top - bottom};
     WindowSize fit = FitToDisplay({width, height}, inner);
     if (fit.width != width || fit.height != height) {
@@ -86,7 +102,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     }
   }
   w->opened_ = w->size();
-  SDL_Renderer* r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* r =
+      SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     error = SDL_GetError();
@@ -120,13 +137,15 @@ WindowSize Window::size() const {
 int Window::refreshRate() const {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
   return 60;
 }
 
 void Window::UpdateScreenSize() {
   int w = 0, h = 0;
-  if (canvas_ && SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
+  if (canvas_ && SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) == 0 && w > 0 && h > 0)
+    Screen::SetSize(w, h);
 }
 
 Vec2 Window::ToScreen(int x, int y) const {
@@ -134,7 +153,8 @@ Vec2 Window::ToScreen(int x, int y) const {
   SDL_GetWindowSize(window_, &ww, &wh);
   float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
   float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
-  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy};
+  return {(static_cast<float>(x) + 0.5f) * sx,
+          static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 int Window::FingerId(long long sdlFinger, bool assign) {
@@ -168,18 +188,35 @@ void Window::PumpEvents(World& world) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); exposed_ = true; break;
-          case SDL_WINDOWEVENT_RESIZED:  // the player's (or the window manager's) doing, not ours
-            resizedByPlayer_ = resizedByPlayer_ || WindowSize{e.window.data1, e.window.data2} != opened_;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            exposed_ = true;
             break;
-          case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-          case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+          case SDL_WINDOWEVENT_RESIZED:  // the player's (or the window manager's) doing, not ours
+            resizedByPlayer_ =
+                resizedByPlayer_ || WindowSize{e.window.data1, e.window.data2} != opened_;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-          case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            closeRequested_ = true;
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -187,12 +224,16 @@ void Window::PumpEvents(World& world) {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         Vec2 p = ToScreen(e.button.x, e.button.y);
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                      : 2;
         Input::MouseButton(b, down, p);
         if (b == 0 && down != mouseDown_) {
           mouseDown_ = down;
-          if (down) Input::TouchDown(0, p);
-          else Input::TouchUp(0, p);
+          if (down)
+            Input::TouchDown(0, p);
+          else
+            Input::TouchUp(0, p);
         }
         break;
       }
@@ -206,11 +247,14 @@ void Window::PumpEvents(World& world) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
+        Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+               (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
         int id = FingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;
-        if (e.type == SDL_FINGERDOWN) Input::TouchDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) Input::TouchMove(id, p);
+        if (e.type == SDL_FINGERDOWN)
+          Input::TouchDown(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+          Input::TouchMove(id, p);
         else {
           Input::TouchUp(id, p);
           fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
@@ -222,8 +266,10 @@ void Window::PumpEvents(World& world) {
         if (e.key.repeat) break;
         KeyCode k = KeyOf(e.key.keysym.sym);
         if (k == KeyCode::None) break;
-        if (e.type == SDL_KEYDOWN) Input::KeyDown(k);
-        else Input::KeyUp(k);
+        if (e.type == SDL_KEYDOWN)
+          Input::KeyDown(k);
+        else
+          Input::KeyUp(k);
         break;
       }
       default:

@@ -21,8 +21,8 @@ class Window {
  public:
   // Null with the reason when there is no display to open a window on. With fitToDisplay, a
   // size the display's usable area cannot hold becomes the largest upright 9:16 one it can.
-  static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string& error,
-                                      bool fitToDisplay = false);
+  static std::unique_ptr<Window> Open(int width, int height, const std::string& title,
+                                      std::string& error, bool fitToDisplay = false);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -17,7 +17,8 @@ WindowSize FitToDisplay(WindowSize wanted, WindowSize usable) {
   if (usable.width <= 0 || usable.height <= 0) return wanted;  // the display did not say
   if (wanted.width <= usable.width && wanted.height <= usable.height) return wanted;
   WindowSize fit{static_cast<int>(std::lround(usable.height * 9.0 / 16.0)), usable.height};
-  if (fit.width > usable.width) fit = {usable.width, static_cast<int>(std::lround(usable.width * 16.0 / 9.0))};
+  if (fit.width > usable.width)
+    fit = {usable.width, static_cast<int>(std::lround(usable.width * 16.0 / 9.0))};
   return fit;
 }
 
@@ -35,8 +36,10 @@ std::optional<WindowSize> RememberedWindowSize(const std::filesystem::path& prof
   const char* end = line.data() + line.size();
   auto [p1, e1] = std::from_chars(line.data(), line.data() + x, s.width);
   auto [p2, e2] = std::from_chars(line.data() + x + 1, end, s.height);
-  if (e1 != std::errc() || e2 != std::errc() || p1 != line.data() + x || p2 != end) return std::nullopt;
-  if (s.width < kSmallest || s.height < kSmallest || s.width > kLargest || s.height > kLargest) return std::nullopt;
+  if (e1 != std::errc() || e2 != std::errc() || p1 != line.data() + x || p2 != end)
+    return std::nullopt;
+  if (s.width < kSmallest || s.height < kSmallest || s.width > kLargest || s.height > kLargest)
+    return std::nullopt;
   return s;
 }
 

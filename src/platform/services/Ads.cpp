@@ -66,20 +66,26 @@ void Fail(const std::string& placement, const std::string& why) {
 
 std::string_view ShowResultName(ShowResult result) {
   switch (result) {
-    case ShowResult::Failed: return "failed";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Finished: return "finished";
+    case ShowResult::Failed:
+      return "failed";
+    case ShowResult::Skipped:
+      return "skipped";
+    case ShowResult::Finished:
+      return "finished";
   }
   return "failed";
 }
 
 void Advertisement::Initialize(const std::string& gameId, bool testMode) {
   if (S().initialized) {
-    if (gameId != S().gameId) Tell("service already initialised with game id " + Quoted(S().gameId) + "; " + Quoted(gameId) + " ignored");
+    if (gameId != S().gameId)
+      Tell("service already initialised with game id " + Quoted(S().gameId) + "; " +
+           Quoted(gameId) + " ignored");
     return;
   }
   if (gameId.empty()) {
-    Tell("service cannot initialise: no game id (set ads.gameIds in " + ServicesConfig::DefaultFile().filename().string() + ")");
+    Tell("service cannot initialise: no game id (set ads.gameIds in " +
+         ServicesConfig::DefaultFile().filename().string() + ")");
     Notify([](AdsListener& l) { l.OnAdsDidError("Initialization failed: no game id"); });
     return;
   }
@@ -90,8 +96,8 @@ void Advertisement::Initialize(const std::string& gameId, bool testMode) {
   std::string ready;
   for (const auto& p : ServicesConfig::Get().ads.placements)
     if (Available(p)) ready += (ready.empty() ? "" : ", ") + Quoted(p);
-  Tell("service initialised with game id " + Quoted(gameId) + (testMode ? " in test mode" : "") + "; ready: " +
-       (ready.empty() ? "none" : ready));
+  Tell("service initialised with game id " + Quoted(gameId) + (testMode ? " in test mode" : "") +
+       "; ready: " + (ready.empty() ? "none" : ready));
   for (const auto& p : ServicesConfig::Get().ads.placements)
     if (Available(p)) Notify([&](AdsListener& l) { l.OnAdsReady(p); });
 }
@@ -119,7 +125,8 @@ void Advertisement::Show(const std::string& placementId) {
   if (!Available(placementId)) return Fail(placementId, "no advertisement available");
   S().open = true;
   S().showing = placementId;
-  Tell(Quoted(placementId) + " is showing (" + (IsRewarded(placementId) ? "rewarded" : "interstitial") +
+  Tell(Quoted(placementId) + " is showing (" +
+       (IsRewarded(placementId) ? "rewarded" : "interstitial") +
        " video); answer with Finish or Skip, or the script action: ad finished|skipped|failed");
   Notify([&](AdsListener& l) { l.OnAdsDidStart(placementId); });
 }
@@ -136,7 +143,8 @@ bool Advertisement::Answer(ShowResult result) {
   Tell(Quoted(placement) + " " + std::string(ShowResultName(result)));
   Notify([&](AdsListener& l) { l.OnAdsDidFinish(placement, result); });
   // The next advertisement of the placement is loaded at once.
-  if (S().initialized && !S().open && Available(placement)) Notify([&](AdsListener& l) { l.OnAdsReady(placement); });
+  if (S().initialized && !S().open && Available(placement))
+    Notify([&](AdsListener& l) { l.OnAdsReady(placement); });
   return true;
 }
 
@@ -151,8 +159,11 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
   ScriptActions::Register("ad", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& r = a.args.at(0);
-    ShowResult result = r == "finished" ? ShowResult::Finished : r == "skipped" ? ShowResult::Skipped : ShowResult::Failed;
-    if (!Advertisement::Answer(result)) return "ad " + r + ": no advertisement is showing; answer ignored";
+    ShowResult result = r == "finished"  ? ShowResult::Finished
+                        : r == "skipped" ? ShowResult::Skipped
+                                         : ShowResult::Failed;
+    if (!Advertisement::Answer(result))
+      return "ad " + r + ": no advertisement is showing; answer ignored";
     return std::nullopt;
   });
   return true;

@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <iostream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/Application.h"
 
@@ -18,17 +17,22 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-std::filesystem::path Analytics::LogFile() { return Application::persistentDataPath() / "analytics.jsonl"; }
+std::filesystem::path Analytics::LogFile() {
+  return Application::persistentDataPath() / "analytics.jsonl";
+}
 
-bool Analytics::LogEvent(const std::string& name, const std::string& paramName, const std::string& value) {
+bool Analytics::LogEvent(const std::string& name, const std::string& paramName,
+                         const std::string& value) {
   const auto file = LogFile();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::app);
-  out << "{\"event\": " << Quoted(name) << ", " << Quoted(paramName) << ": " << Quoted(value) << "}\n";
+  out << "{\"event\": " << Quoted(name) << ", " << Quoted(paramName) << ": " << Quoted(value)
+      << "}\n";
   out.flush();
   if (!out) {
-    std::cerr << "noctel: cannot append the analytics event " << name << " to " << file.string() << "\n";
+    std::cerr << "noctel: cannot append the analytics event " << name << " to " << file.string()
+              << "\n";
     return false;
   }
   return true;

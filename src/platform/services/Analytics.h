@@ -18,7 +18,8 @@ struct AnalyticsEvent {
 class Analytics {
  public:
   // False, with a message on standard error, when the line could not be written.
-  static bool LogEvent(const std::string& name, const std::string& paramName, const std::string& value);
+  static bool LogEvent(const std::string& name, const std::string& paramName,
+                       const std::string& value);
 
   // Application::persistentDataPath() / "analytics.jsonl".
   static std::filesystem::path LogFile();

@@ -29,15 +29,20 @@ float TrackEntry::animationTime() const {
   return static_cast<float>(std::min(trackTime_, d));
 }
 
-bool TrackEntry::IsComplete() const { return advanced_ && trackTime_ + kEpsilon >= animation_->duration; }
+bool TrackEntry::IsComplete() const {
+  return advanced_ && trackTime_ + kEpsilon >= animation_->duration;
+}
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
 
-std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::string& animationName, bool loop) {
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track,
+                                                         const std::string& animationName,
+                                                         bool loop) {
   if (track < 0) return nullptr;
   const Animation* a = data_ ? data_->FindAnimation(animationName) : nullptr;
   if (!a) {
-    std::cerr << "noctel: no animation \"" << animationName << "\" to set on track " << track << "\n";
+    std::cerr << "noctel: no animation \"" << animationName << "\" to set on track " << track
+              << "\n";
     return nullptr;
   }
   if (tracks_.size() <= static_cast<size_t>(track)) tracks_.resize(static_cast<size_t>(track) + 1);
@@ -84,8 +89,11 @@ void AnimationState::Update(double dt) {
     e->advanced_ = true;
     double d = e->duration();
     bool completed;
-    if (e->loop) completed = d <= 0 || std::floor((after + kEpsilon) / d) > std::floor((before + kEpsilon) / d);
-    else completed = !e->completedOnce_ && after + kEpsilon >= d;
+    if (e->loop)
+      completed =
+          d <= 0 || std::floor((after + kEpsilon) / d) > std::floor((before + kEpsilon) / d);
+    else
+      completed = !e->completedOnce_ && after + kEpsilon >= d;
     if (!completed) continue;
     e->completedOnce_ = true;
     e->Complete.Invoke(*e);

@@ -28,10 +28,10 @@ class CameraShakeRestorer final : public WorldSystem {
   }
 };
 
-[[maybe_unused]] const bool registered = (World::RegisterSystemFactory(1000, [](World& w) {
-                           w.AddSystem(std::make_unique<CameraShakeRestorer>());
-                         }),
-                         true);
+[[maybe_unused]] const bool registered =
+    (World::RegisterSystemFactory(
+         1000, [](World& w) { w.AddSystem(std::make_unique<CameraShakeRestorer>()); }),
+     true);
 
 uint64_t Mix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -41,7 +41,9 @@ uint64_t Mix(uint64_t x) {
 }
 
 // The slope at a lattice point, in -1..1.
-double Slope(int64_t i) { return static_cast<double>(Mix(static_cast<uint64_t>(i)) >> 11) / 4503599627370496.0 - 1.0; }
+double Slope(int64_t i) {
+  return static_cast<double>(Mix(static_cast<uint64_t>(i)) >> 11) / 4503599627370496.0 - 1.0;
+}
 
 // Smooth 1D gradient noise in -1..1: zero on the lattice points, smooth between them.
 float Noise(double x) {
@@ -55,10 +57,12 @@ float Noise(double x) {
 
 }  // namespace
 
-CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, float fadeIn, float fadeOut)
+CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, float fadeIn,
+                                         float fadeOut)
     : magnitude(magnitude_), roughness(roughness_), fadeInTime(fadeIn), fadeOutTime(fadeOut) {
   // Far apart starting points, so that the axes do not move together.
-  seed_ = {Random::Range(0.f, 1000.f), Random::Range(2000.f, 3000.f), Random::Range(4000.f, 5000.f)};
+  seed_ = {Random::Range(0.f, 1000.f), Random::Range(2000.f, 3000.f),
+           Random::Range(4000.f, 5000.f)};
   fade_ = fadeInTime > 0 ? 0.f : 1.f;
 }
 
@@ -91,7 +95,8 @@ Vec3 CameraShakeInstance::Update(double dt) {
   }
   phase_ += dt * std::max(0.f, roughness);
   float amount = magnitude * fade_;
-  return {Noise(seed_.x + phase_) * amount, Noise(seed_.y + phase_) * amount, Noise(seed_.z + phase_) * amount};
+  return {Noise(seed_.x + phase_) * amount, Noise(seed_.y + phase_) * amount,
+          Noise(seed_.z + phase_) * amount};
 }
 
 CameraShaker* CameraShaker::Instance() {
@@ -111,8 +116,8 @@ void CameraShaker::Awake() {
     if (auto* restorer = w->GetSystem<CameraShakeRestorer>()) restorer->shakers.push_back(this);
 }
 
-std::shared_ptr<CameraShakeInstance> CameraShaker::ShakeOnce(float magnitude, float roughness, float fadeInTime,
-                                                             float fadeOutTime) {
+std::shared_ptr<CameraShakeInstance> CameraShaker::ShakeOnce(float magnitude, float roughness,
+                                                             float fadeInTime, float fadeOutTime) {
   auto shake = std::make_shared<CameraShakeInstance>(magnitude, roughness, fadeInTime, fadeOutTime);
   World* w = gameObject().world();
   shake->startFrame = w ? w->frameCount() : 0;
@@ -134,7 +139,8 @@ void CameraShaker::LateUpdate() {
   double dt = w ? w->deltaTime() : 0.0;
   Vec3 sum;
   for (auto& s : shakes_) sum += s->Update(frame > s->startFrame ? dt : 0.0);
-  std::erase_if(shakes_, [](const std::shared_ptr<CameraShakeInstance>& s) { return s->finished(); });
+  std::erase_if(shakes_,
+                [](const std::shared_ptr<CameraShakeInstance>& s) { return s->finished(); });
   offset_ = {sum.x * positionInfluence.x, sum.y * positionInfluence.y, 0};
   roll_ = sum.z * rotationInfluence;
   if (offset_ == Vec3{} && roll_ == 0) return;

@@ -55,7 +55,8 @@ class CameraShaker : public Component {
   // The scene's shaker; when there is none, one is added to the main camera (null without one).
   static CameraShaker* Instance();
 
-  std::shared_ptr<CameraShakeInstance> ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  std::shared_ptr<CameraShakeInstance> ShakeOnce(float magnitude, float roughness, float fadeInTime,
+                                                 float fadeOutTime);
   const std::vector<std::shared_ptr<CameraShakeInstance>>& shakes() const { return shakes_; }
   // The offset applied in this frame's LateUpdate (zero outside the frame's end).
   Vec3 currentOffset() const { return offset_; }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 #include "platform/services/ServicesConfig.h"
@@ -65,19 +64,29 @@ void GameServices::SignOut() {
   Tell("signed out");
 }
 
-void GameServices::ReportProgress(const std::string& achievementId, double percent, Completion done) {
+void GameServices::ReportProgress(const std::string& achievementId, double percent,
+                                  Completion done) {
   bool ok = IsSignedIn() && !achievementId.empty();
-  Record({{"event", "reportProgress"}, {"id", achievementId}, {"percent", percent}, {"success", ok}});
+  Record(
+      {{"event", "reportProgress"}, {"id", achievementId}, {"percent", percent}, {"success", ok}});
   Tell("achievement \"" + achievementId + "\" at " + PercentText(percent) + " %" +
-       (ok ? "" : IsSignedIn() ? " refused: no identifier" : " refused: not signed in"));
+       (ok             ? ""
+        : IsSignedIn() ? " refused: no identifier"
+                       : " refused: not signed in"));
   if (done) done(ok);
 }
 
-void GameServices::IncrementAchievement(const std::string& achievementId, int steps, Completion done) {
+void GameServices::IncrementAchievement(const std::string& achievementId, int steps,
+                                        Completion done) {
   bool ok = IsSignedIn() && !achievementId.empty();
-  Record({{"event", "incrementAchievement"}, {"id", achievementId}, {"steps", steps}, {"success", ok}});
+  Record({{"event", "incrementAchievement"},
+          {"id", achievementId},
+          {"steps", steps},
+          {"success", ok}});
   Tell("achievement \"" + achievementId + "\" + " + std::to_string(steps) + " step(s)" +
-       (ok ? "" : IsSignedIn() ? " refused: no identifier" : " refused: not signed in"));
+       (ok             ? ""
+        : IsSignedIn() ? " refused: no identifier"
+                       : " refused: not signed in"));
   if (done) done(ok);
 }
 
@@ -104,11 +113,14 @@ std::string GameServices::AchievementId(const std::string& gameName) {
 double GameServices::ReportedPercent(const std::string& achievementId) {
   double best = 0;
   for (auto& r : ReadRecord())
-    if (r.event == "reportProgress" && r.success && r.id == achievementId) best = std::max(best, r.percent);
+    if (r.event == "reportProgress" && r.success && r.id == achievementId)
+      best = std::max(best, r.percent);
   return best;
 }
 
-std::filesystem::path GameServices::RecordFile() { return Application::persistentDataPath() / "gameservices.jsonl"; }
+std::filesystem::path GameServices::RecordFile() {
+  return Application::persistentDataPath() / "gameservices.jsonl";
+}
 
 std::vector<GameServicesRecord> GameServices::ReadRecord() {
   std::vector<GameServicesRecord> out;

@@ -17,9 +17,9 @@ namespace noctel {
 
 struct GameServicesRecord {
   std::string event;
-  std::string id;        // the achievement, for reports
-  double percent = 0;    // reportProgress
-  int steps = 0;         // incrementAchievement
+  std::string id;      // the achievement, for reports
+  double percent = 0;  // reportProgress
+  int steps = 0;       // incrementAchievement
   bool success = false;
 
   bool operator==(const GameServicesRecord&) const = default;
@@ -35,9 +35,11 @@ class GameServices {
   static void SignOut();
 
   // Reports an achievement's completion in percent (100 unlocks it).
-  static void ReportProgress(const std::string& achievementId, double percent, Completion done = {});
+  static void ReportProgress(const std::string& achievementId, double percent,
+                             Completion done = {});
   // Adds steps to an incremental achievement.
-  static void IncrementAchievement(const std::string& achievementId, int steps, Completion done = {});
+  static void IncrementAchievement(const std::string& achievementId, int steps,
+                                   Completion done = {});
   // Opens the achievements screen: an overlay with a Close button in the window; a headless
   // run only records it.
   static void ShowAchievementsUI();
@@ -48,7 +50,9 @@ class GameServices {
   static std::string AchievementId(const std::string& gameName);
   // The highest percent successfully reported for an achievement in the record (0 if none).
   static double ReportedPercent(const std::string& achievementId);
-  static bool IsUnlocked(const std::string& achievementId) { return ReportedPercent(achievementId) >= 100; }
+  static bool IsUnlocked(const std::string& achievementId) {
+    return ReportedPercent(achievementId) >= 100;
+  }
 
   // Application::persistentDataPath() / "gameservices.jsonl".
   static std::filesystem::path RecordFile();

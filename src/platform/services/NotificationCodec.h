@@ -8,7 +8,8 @@ namespace noctel {
 
 template <>
 struct Codec<NotificationChannel> {
-  static void Load(const Json& j, NotificationChannel& v, LoadContext& ctx, const std::string& path) {
+  static void Load(const Json& j, NotificationChannel& v, LoadContext& ctx,
+                   const std::string& path) {
     if (!j.is_object()) return ctx.Error(path, "expected a channel record, got " + JsonTypeName(j));
     NotificationChannel c;
     for (auto& [key, value] : j.items()) {
@@ -18,10 +19,13 @@ struct Codec<NotificationChannel> {
         (key == "id" ? c.id : key == "name" ? c.name : c.description) = value.get<std::string>();
       } else if (key == "importance") {
         const int n = value.is_number_integer() ? value.get<int>() : -1;
-        if (n != 0 && n != 2 && n != 3 && n != 4) return ctx.Error(at, "expected 0, 2, 3 or 4, got " + JsonQuote(value));
+        if (n != 0 && n != 2 && n != 3 && n != 4)
+          return ctx.Error(at, "expected 0, 2, 3 or 4, got " + JsonQuote(value));
         c.importance = static_cast<Importance>(n);
-      } else if (key == "canBypassDnd" || key == "canShowBadge" || key == "enableLights" || key == "enableVibration") {
-        if (!value.is_boolean()) return ctx.Error(at, "expected true or false, got " + JsonTypeName(value));
+      } else if (key == "canBypassDnd" || key == "canShowBadge" || key == "enableLights" ||
+                 key == "enableVibration") {
+        if (!value.is_boolean())
+          return ctx.Error(at, "expected true or false, got " + JsonTypeName(value));
         (key == "canBypassDnd"   ? c.canBypassDnd
          : key == "canShowBadge" ? c.canShowBadge
          : key == "enableLights" ? c.enableLights

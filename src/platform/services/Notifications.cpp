@@ -1,10 +1,8 @@
 #include "platform/services/Notifications.h"
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/PlayerPrefs.h"
@@ -30,14 +28,22 @@ struct Book {
 json ToJson(const Book& b) {
   json channels = json::array(), notes = json::array();
   for (auto& c : b.channels)
-    channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description},
-                        {"importance", static_cast<int>(c.importance)}, {"canBypassDnd", c.canBypassDnd},
-                        {"canShowBadge", c.canShowBadge}, {"enableLights", c.enableLights},
+    channels.push_back({{"id", c.id},
+                        {"name", c.name},
+                        {"description", c.description},
+                        {"importance", static_cast<int>(c.importance)},
+                        {"canBypassDnd", c.canBypassDnd},
+                        {"canShowBadge", c.canShowBadge},
+                        {"enableLights", c.enableLights},
                         {"enableVibration", c.enableVibration}});
   for (auto& n : b.notifications)
-    notes.push_back({{"id", n.id}, {"channel", n.channelId}, {"title", n.notification.title},
-                     {"text", n.notification.text}, {"smallIcon", n.notification.smallIcon},
-                     {"largeIcon", n.notification.largeIcon}, {"fireTime", n.notification.fireTime.ToString()}});
+    notes.push_back({{"id", n.id},
+                     {"channel", n.channelId},
+                     {"title", n.notification.title},
+                     {"text", n.notification.text},
+                     {"smallIcon", n.notification.smallIcon},
+                     {"largeIcon", n.notification.largeIcon},
+                     {"fireTime", n.notification.fireTime.ToString()}});
   return {{"lastId", b.lastId}, {"channels", channels}, {"notifications", notes}};
 }
 
@@ -56,7 +62,8 @@ T Value(const json& j, const char* key, T fallback) {
 int IntValue(const json& j, const char* key, int fallback) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number_integer()) return fallback;
-  if (it->is_number_unsigned()) return it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX) ? it->get<int>() : fallback;
+  if (it->is_number_unsigned())
+    return it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX) ? it->get<int>() : fallback;
   const int64_t v = it->get<int64_t>();
   return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : fallback;
 }
@@ -137,17 +144,22 @@ void RemoveWhere(const char* what, Pick pick) {
 
 std::string_view NotificationStatusName(NotificationStatus status) {
   switch (status) {
-    case NotificationStatus::Unavailable: return "Unavailable";
-    case NotificationStatus::Unknown: return "Unknown";
-    case NotificationStatus::Scheduled: return "Scheduled";
-    case NotificationStatus::Delivered: return "Delivered";
+    case NotificationStatus::Unavailable:
+      return "Unavailable";
+    case NotificationStatus::Unknown:
+      return "Unknown";
+    case NotificationStatus::Scheduled:
+      return "Scheduled";
+    case NotificationStatus::Delivered:
+      return "Delivered";
   }
   return "Unknown";
 }
 
 void NotificationCenter::RegisterNotificationChannel(const NotificationChannel& channel) {
   Book b = Read();
-  auto it = std::find_if(b.channels.begin(), b.channels.end(), [&](auto& c) { return c.id == channel.id; });
+  auto it = std::find_if(b.channels.begin(), b.channels.end(),
+                         [&](auto& c) { return c.id == channel.id; });
   if (it != b.channels.end()) {
     if (*it == channel) return;
     *it = channel;
@@ -165,15 +177,19 @@ void NotificationCenter::DeleteNotificationChannel(const std::string& channelId)
   Write(b);
 }
 
-std::optional<NotificationChannel> NotificationCenter::GetNotificationChannel(const std::string& channelId) {
+std::optional<NotificationChannel> NotificationCenter::GetNotificationChannel(
+    const std::string& channelId) {
   for (auto& c : Read().channels)
     if (c.id == channelId) return c;
   return std::nullopt;
 }
 
-std::vector<NotificationChannel> NotificationCenter::GetNotificationChannels() { return Read().channels; }
+std::vector<NotificationChannel> NotificationCenter::GetNotificationChannels() {
+  return Read().channels;
+}
 
-int NotificationCenter::SendNotification(const Notification& notification, const std::string& channelId) {
+int NotificationCenter::SendNotification(const Notification& notification,
+                                         const std::string& channelId) {
   Book b = Read();
   // Ids run up from 1; past the largest int they start again at the lowest one free.
   int id = b.lastId > 0 && b.lastId < INT_MAX ? b.lastId + 1 : 1;
@@ -181,7 +197,8 @@ int NotificationCenter::SendNotification(const Notification& notification, const
   b.lastId = id;
   if (!HasChannel(b, channelId)) {
     Write(b);
-    Tell(std::to_string(id) + " \"" + notification.title + "\" not scheduled: no channel \"" + channelId + "\" is registered");
+    Tell(std::to_string(id) + " \"" + notification.title + "\" not scheduled: no channel \"" +
+         channelId + "\" is registered");
     return id;
   }
   b.notifications.push_back({id, channelId, notification, NotificationStatus::Scheduled});
@@ -195,13 +212,16 @@ NotificationStatus NotificationCenter::CheckScheduledNotificationStatus(int id) 
   Book b = Read();
   const StoredNotification* n = Find(b, id);
   if (!n) return NotificationStatus::Unknown;
-  return Due(n->notification, DateTime::Now()) ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+  return Due(n->notification, DateTime::Now()) ? NotificationStatus::Delivered
+                                               : NotificationStatus::Scheduled;
 }
 
-void NotificationCenter::UpdateScheduledNotification(int id, const Notification& notification, const std::string& channelId) {
+void NotificationCenter::UpdateScheduledNotification(int id, const Notification& notification,
+                                                     const std::string& channelId) {
   Book b = Read();
   if (!HasChannel(b, channelId)) {
-    Tell(std::to_string(id) + " \"" + notification.title + "\" not updated: no channel \"" + channelId + "\" is registered");
+    Tell(std::to_string(id) + " \"" + notification.title + "\" not updated: no channel \"" +
+         channelId + "\" is registered");
     return;
   }
   StoredNotification* n = Find(b, id);
@@ -210,7 +230,8 @@ void NotificationCenter::UpdateScheduledNotification(int id, const Notification&
     n->notification = notification;
   } else {
     b.notifications.push_back({id, channelId, notification, NotificationStatus::Scheduled});
-    std::sort(b.notifications.begin(), b.notifications.end(), [](auto& x, auto& y) { return x.id < y.id; });
+    std::sort(b.notifications.begin(), b.notifications.end(),
+              [](auto& x, auto& y) { return x.id < y.id; });
     n = Find(b, id);
     b.lastId = std::max(b.lastId, id);
   }
@@ -219,17 +240,20 @@ void NotificationCenter::UpdateScheduledNotification(int id, const Notification&
 }
 
 void NotificationCenter::CancelNotification(int id) {
-  RemoveWhere("notification", [id](const StoredNotification& n, const DateTime&) { return n.id == id; });
+  RemoveWhere("notification",
+              [id](const StoredNotification& n, const DateTime&) { return n.id == id; });
 }
 
 void NotificationCenter::CancelAllDisplayedNotifications() {
-  RemoveWhere("delivered notification(s)",
-              [](const StoredNotification& n, const DateTime& now) { return Due(n.notification, now); });
+  RemoveWhere("delivered notification(s)", [](const StoredNotification& n, const DateTime& now) {
+    return Due(n.notification, now);
+  });
 }
 
 void NotificationCenter::CancelAllScheduledNotifications() {
-  RemoveWhere("scheduled notification(s)",
-              [](const StoredNotification& n, const DateTime& now) { return !Due(n.notification, now); });
+  RemoveWhere("scheduled notification(s)", [](const StoredNotification& n, const DateTime& now) {
+    return !Due(n.notification, now);
+  });
 }
 
 void NotificationCenter::CancelAllNotifications() {
@@ -240,7 +264,8 @@ std::vector<StoredNotification> NotificationCenter::All() {
   Book b = Read();
   DateTime now = DateTime::Now();
   for (auto& n : b.notifications)
-    n.status = Due(n.notification, now) ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+    n.status =
+        Due(n.notification, now) ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
   return b.notifications;
 }
 

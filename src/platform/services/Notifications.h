@@ -6,7 +6,8 @@
 //
 //   NotificationCenter::RegisterNotificationChannel(channel);
 //   int id = NotificationCenter::SendNotification(notification, "channel_default");
-//   if (NotificationCenter::CheckScheduledNotificationStatus(id) == NotificationStatus::Scheduled) ...
+//   if (NotificationCenter::CheckScheduledNotificationStatus(id) == NotificationStatus::Scheduled)
+//   ...
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +72,8 @@ class NotificationCenter {
   static NotificationStatus CheckScheduledNotificationStatus(int id);
   // Replaces notification `id` (scheduled or delivered) by a new one; an unknown id is
   // scheduled afresh under that identifier.
-  static void UpdateScheduledNotification(int id, const Notification& notification, const std::string& channelId);
+  static void UpdateScheduledNotification(int id, const Notification& notification,
+                                          const std::string& channelId);
   static void CancelNotification(int id);
   // Delivered ones, scheduled ones, or both.
   static void CancelAllDisplayedNotifications();

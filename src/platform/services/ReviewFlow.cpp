@@ -34,10 +34,14 @@ const char* StepName(ReviewOperation::Step s) {
 
 std::string_view ReviewErrorName(ReviewErrorCode code) {
   switch (code) {
-    case ReviewErrorCode::NoError: return "NoError";
-    case ReviewErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
-    case ReviewErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
-    case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
+    case ReviewErrorCode::NoError:
+      return "NoError";
+    case ReviewErrorCode::ErrorRequestingFlow:
+      return "ErrorRequestingFlow";
+    case ReviewErrorCode::ErrorLaunchingFlow:
+      return "ErrorLaunchingFlow";
+    case ReviewErrorCode::InvalidRequest:
+      return "InvalidRequest";
   }
   return "InvalidRequest";
 }
@@ -46,7 +50,8 @@ std::shared_ptr<ReviewOperation> ReviewManager::RequestReviewFlow() {
   auto op = std::make_shared<ReviewOperation>();
   op->step_ = ReviewOperation::Step::Request;
   S().waiting.push_back(op);
-  Tell("flow requested (step 1 of 2); answer with OK or Fail, or the script action: review ok|fail");
+  Tell(
+      "flow requested (step 1 of 2); answer with OK or Fail, or the script action: review ok|fail");
   return op;
 }
 
@@ -97,11 +102,13 @@ void ReviewFlow::Reset() { S() = FlowState{}; }
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-  ScriptActions::Register("review", [](World&, const ScriptAction& a) -> std::optional<std::string> {
-    const std::string& r = a.args.at(0);
-    if (!ReviewFlow::Answer(r == "ok")) return "review " + r + ": no review step is waiting; answer ignored";
-    return std::nullopt;
-  });
+  ScriptActions::Register("review",
+                          [](World&, const ScriptAction& a) -> std::optional<std::string> {
+                            const std::string& r = a.args.at(0);
+                            if (!ReviewFlow::Answer(r == "ok"))
+                              return "review " + r + ": no review step is waiting; answer ignored";
+                            return std::nullopt;
+                          });
   return true;
 }();
 

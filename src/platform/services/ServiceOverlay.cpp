@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <system_error>
 #include <map>
+#include <system_error>
 
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
@@ -41,8 +41,8 @@ Layout LayoutFor(int w, int h, size_t lines) {
   l.lineSize = std::max(10.f, fh / 44.f);
   l.gap = 0.06f * pw;
   l.buttonHeight = 0.22f * base;
-  float needed = l.gap * 0.5f + l.titleSize * 1.9f + static_cast<float>(lines) * l.lineSize * 1.5f + l.gap * 1.6f +
-                 l.buttonHeight;
+  float needed = l.gap * 0.5f + l.titleSize * 1.9f + static_cast<float>(lines) * l.lineSize * 1.5f +
+                 l.gap * 1.6f + l.buttonHeight;
   float ph = std::min(std::max(base, needed), 0.94f * fh);
   Vec2 c{fw * 0.5f, fh * 0.5f};
   l.panelMin = c - Vec2{pw * 0.5f, ph * 0.5f};
@@ -56,7 +56,8 @@ void Rect(DrawList& frame, Vec2 min, Vec2 max, Color color) {
   frame.Quad(nullptr, corners, uvs, color, kSource);
 }
 
-void Label(DrawList& frame, const std::string& text, float size, Color color, Vec2 min, Vec2 max, int horizontal) {
+void Label(DrawList& frame, const std::string& text, float size, Color color, Vec2 min, Vec2 max,
+           int horizontal) {
   TextRun run;
   run.fontFile = Font::Find(Font::kDefault).string();
   run.pixelSize = static_cast<int>(std::lround(size));
@@ -95,7 +96,8 @@ std::optional<ServiceOverlay::Panel> ServiceOverlay::CurrentPanel() {
   if (auto step = ReviewFlow::Waiting()) {
     bool request = step->step() == ReviewOperation::Step::Request;
     Panel panel{request ? "review:request" : "review:launch", "In-app review", {}, {"OK", "Fail"}};
-    panel.lines.push_back(request ? "Step 1 of 2: request the review" : "Step 2 of 2: launch the review");
+    panel.lines.push_back(request ? "Step 1 of 2: request the review"
+                                  : "Step 2 of 2: launch the review");
     return panel;
   }
   if (GameServices::achievementsUIOpen()) {
@@ -134,7 +136,9 @@ std::vector<ServiceOverlay::ButtonRect> ServiceOverlay::Buttons() {
   std::vector<ButtonRect> out;
   for (size_t i = 0; i < panel->buttons.size(); ++i) {
     float x = l.panelMin.x + gap + static_cast<float>(i) * (bw + gap);
-    out.push_back({panel->buttons[i], {x, l.panelMin.y + gap * 0.6f}, {x + bw, l.panelMin.y + gap * 0.6f + bh}});
+    out.push_back({panel->buttons[i],
+                   {x, l.panelMin.y + gap * 0.6f},
+                   {x + bw, l.panelMin.y + gap * 0.6f + bh}});
   }
   return out;
 }
@@ -167,13 +171,16 @@ void ServiceOverlay::OnInput() {
   };
   std::optional<std::pair<Panel, std::string>> pressed;
   for (const Touch& t : input->touches()) {
-    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.fingerId == t.fingerId; });
+    auto it = std::find_if(held_.begin(), held_.end(),
+                           [&](const Held& h) { return h.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {
       if (it != held_.end()) held_.erase(it);
       std::string label = at(t.position);
       if (!label.empty()) held_.push_back({t.fingerId, panel->key, label});
-    } else if (it != held_.end() && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
-      if (t.phase == TouchPhase::Ended && it->panel == panel->key && at(t.position) == it->label && !pressed)
+    } else if (it != held_.end() &&
+               (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
+      if (t.phase == TouchPhase::Ended && it->panel == panel->key && at(t.position) == it->label &&
+          !pressed)
         pressed = std::make_pair(*panel, it->label);
       held_.erase(it);
     }
@@ -183,10 +190,12 @@ void ServiceOverlay::OnInput() {
 }
 
 void ServiceOverlay::CollectDraw(DrawList& frame) {
-  int w = frame.width > 0 ? frame.width : Screen::width(), h = frame.height > 0 ? frame.height : Screen::height();
+  int w = frame.width > 0 ? frame.width : Screen::width(),
+      h = frame.height > 0 ? frame.height : Screen::height();
   // What became of the saved game stays along the top of the screen for the whole run.
   if (const std::string& notice = PlayerPrefs::Notice(); !notice.empty()) {
-    float size = std::max(10.f, static_cast<float>(h) / 44.f), fw = static_cast<float>(w), fh = static_cast<float>(h);
+    float size = std::max(10.f, static_cast<float>(h) / 44.f), fw = static_cast<float>(w),
+          fh = static_cast<float>(h);
     Rect(frame, {0, fh - size * 2}, {fw, fh}, kVeil);
     Label(frame, notice, size, kLine, {size * 0.5f, fh - size * 2}, {fw - size * 0.5f, fh}, 1);
   }
@@ -201,7 +210,8 @@ void ServiceOverlay::CollectDraw(DrawList& frame) {
         {l.panelMax.x - pad, top}, 1);
   top -= l.titleSize * 1.9f;
   for (auto& line : panel->lines) {
-    Label(frame, line, l.lineSize, kLine, {l.panelMin.x + pad, top - l.lineSize * 1.5f}, {l.panelMax.x - pad, top}, 1);
+    Label(frame, line, l.lineSize, kLine, {l.panelMin.x + pad, top - l.lineSize * 1.5f},
+          {l.panelMax.x - pad, top}, 1);
     top -= l.lineSize * 1.5f;
   }
   auto buttons = Buttons();
@@ -214,7 +224,8 @@ void ServiceOverlay::CollectDraw(DrawList& frame) {
 namespace {
 [[maybe_unused]] const bool registered = [] {
   // Right after the input system, so that it reads the touches before the scene and the UI do.
-  World::RegisterSystemFactory(1, [](World& w) { w.AddSystem(std::make_unique<ServiceOverlay>(w)); });
+  World::RegisterSystemFactory(1,
+                               [](World& w) { w.AddSystem(std::make_unique<ServiceOverlay>(w)); });
   // Drawn after the UI, over everything.
   World::RegisterSystemFactory(120, [](World& w) {
     auto* overlay = w.GetSystem<ServiceOverlay>();

@@ -1,13 +1,11 @@
 #include "platform/services/ServicesConfig.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace noctel {
 
@@ -58,7 +56,8 @@ struct Reader {
     }
     out = parent[key].get<bool>();
   }
-  void Strings(const json& parent, const char* key, const std::string& path, std::vector<std::string>& out) {
+  void Strings(const json& parent, const char* key, const std::string& path,
+               std::vector<std::string>& out) {
     if (!parent.contains(key)) return;
     const json& j = parent[key];
     if (!j.is_array()) {
@@ -81,9 +80,12 @@ struct Reader {
 
 std::string AdsSettings::GameIdFor(RuntimePlatform platform) const {
   switch (platform) {
-    case RuntimePlatform::Android: return androidGameId;
-    case RuntimePlatform::IPhone: return iosGameId;
-    case RuntimePlatform::Desktop: break;
+    case RuntimePlatform::Android:
+      return androidGameId;
+    case RuntimePlatform::IPhone:
+      return iosGameId;
+    case RuntimePlatform::Desktop:
+      break;
   }
   return {};
 }
@@ -93,7 +95,8 @@ const ServicesConfig& ServicesConfig::Get() {
     Current() = ServicesConfig{};
     auto file = DefaultFile();
     if (std::filesystem::exists(file))
-      if (auto why = Load(file)) std::cerr << "noctel: " << *why << "; the services use their defaults\n";
+      if (auto why = Load(file))
+        std::cerr << "noctel: " << *why << "; the services use their defaults\n";
   }
   return *Current();
 }
@@ -106,7 +109,8 @@ std::optional<std::string> ServicesConfig::Load(const std::filesystem::path& fil
   return LoadText(ss.str(), file.filename().string());
 }
 
-std::optional<std::string> ServicesConfig::LoadText(const std::string& text, const std::string& origin) {
+std::optional<std::string> ServicesConfig::LoadText(const std::string& text,
+                                                    const std::string& origin) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return origin + ": not valid JSON";
   Reader r{origin, std::nullopt};
@@ -123,8 +127,10 @@ std::optional<std::string> ServicesConfig::LoadText(const std::string& text, con
     r.Strings(*ads, "placements", "$.ads", c.ads.placements);
     r.Strings(*ads, "unavailable", "$.ads", c.ads.unavailable);
   }
-  if (const json* n = r.Object(doc, "notifications", "$")) r.Only(*n, "$.notifications", {"statusAvailable"});
-  if (const json* n = r.Object(doc, "notifications", "$")) r.Bool(*n, "statusAvailable", "$.notifications", c.notifications.statusAvailable);
+  if (const json* n = r.Object(doc, "notifications", "$"))
+    r.Only(*n, "$.notifications", {"statusAvailable"});
+  if (const json* n = r.Object(doc, "notifications", "$"))
+    r.Bool(*n, "statusAvailable", "$.notifications", c.notifications.statusAvailable);
   if (const json* g = r.Object(doc, "gameServices", "$")) {
     r.Only(*g, "$.gameServices", {"signedIn", "signInSucceeds", "achievementIds"});
     r.Bool(*g, "signedIn", "$.gameServices", c.gameServices.signedIn);

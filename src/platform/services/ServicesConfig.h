@@ -17,7 +17,8 @@ struct AdsSettings {
   std::string androidGameId;
   std::string iosGameId;
   // The placements the service knows; any other placement is never ready.
-  std::vector<std::string> placements{"video", "SaveAndLoad", "SaveCheckPoint", "GetBeacon", "GetMore", "GetSouls"};
+  std::vector<std::string> placements{"video",     "SaveAndLoad", "SaveCheckPoint",
+                                      "GetBeacon", "GetMore",     "GetSouls"};
   // Known placements that have no advertisement to show (never ready), to try the empty case.
   std::vector<std::string> unavailable;
 

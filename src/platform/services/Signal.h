@@ -41,9 +41,11 @@ class Signal {
   }
   size_t size() const { return slots_.size(); }
 
-  // Handlers added while it runs wait for the next call; handlers removed while it runs are skipped.
+  // Handlers added while it runs wait for the next call; handlers removed while it runs are
+  // skipped.
   void Invoke(Args... args) {
-    std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return s->owned && s->owner.expired(); });
+    std::erase_if(slots_,
+                  [](const std::shared_ptr<Slot>& s) { return s->owned && s->owner.expired(); });
     auto now = slots_;
     for (auto& s : now)
       if (!s->removed && !(s->owned && s->owner.expired())) s->handler(args...);

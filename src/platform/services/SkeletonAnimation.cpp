@@ -10,7 +10,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   if (initialized_ && !overwrite) return;
   initialized_ = true;
   state_ = std::make_unique<AnimationState>(skeletonDataAsset.get());
-  if (!startingAnimation.empty() && state_->data()) state_->SetAnimation(0, startingAnimation, startingLoop);
+  if (!startingAnimation.empty() && state_->data())
+    state_->SetAnimation(0, startingAnimation, startingLoop);
   state_->Apply(poses_);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace noctel {
 
@@ -47,9 +47,11 @@ class Reader {
     if (!j.is_object()) return Fail(path, "expected an object, got " + JsonTypeName(j)), false;
     return true;
   }
-  bool OnlyKeys(const Json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
+  bool OnlyKeys(const Json& j, const std::string& path,
+                std::initializer_list<std::string_view> keys) {
     for (auto& [k, v] : j.items())
-      if (std::find(keys.begin(), keys.end(), k) == keys.end()) return Fail(path + "." + k, "unknown key"), false;
+      if (std::find(keys.begin(), keys.end(), k) == keys.end())
+        return Fail(path + "." + k, "unknown key"), false;
     return true;
   }
 
@@ -59,18 +61,24 @@ class Reader {
 };
 
 bool ChannelFromName(std::string_view n, PartChannel& c) {
-  if (n == "position") c = PartChannel::Position;
-  else if (n == "rotation") c = PartChannel::Rotation;
-  else if (n == "scale") c = PartChannel::Scale;
-  else if (n == "alpha") c = PartChannel::Alpha;
-  else return false;
+  if (n == "position")
+    c = PartChannel::Position;
+  else if (n == "rotation")
+    c = PartChannel::Rotation;
+  else if (n == "scale")
+    c = PartChannel::Scale;
+  else if (n == "alpha")
+    c = PartChannel::Alpha;
+  else
+    return false;
   return true;
 }
 
 bool IsPair(PartChannel c) { return c == PartChannel::Position || c == PartChannel::Scale; }
 
 void ReadPart(Reader& r, const Json& j, const std::string& path, PartPose& p) {
-  if (!r.Object(j, path) || !r.OnlyKeys(j, path, {"name", "sprite", "position", "rotation", "scale", "alpha", "order"}))
+  if (!r.Object(j, path) ||
+      !r.OnlyKeys(j, path, {"name", "sprite", "position", "rotation", "scale", "alpha", "order"}))
     return;
   if (!j.contains("name")) return r.Fail(path, "a part needs a \"name\"");
   r.Text(j["name"], path + ".name", p.name);
@@ -80,22 +88,27 @@ void ReadPart(Reader& r, const Json& j, const std::string& path, PartPose& p) {
   if (j.contains("scale")) r.Pair(j["scale"], path + ".scale", p.scale);
   if (j.contains("alpha")) r.Number(j["alpha"], path + ".alpha", p.alpha);
   if (j.contains("order")) {
-    if (!j["order"].is_number_integer() || j["order"].get<double>() < -1e6 || j["order"].get<double>() > 1e6)
+    if (!j["order"].is_number_integer() || j["order"].get<double>() < -1e6 ||
+        j["order"].get<double>() > 1e6)
       return r.Fail(path + ".order", "expected a whole number from -1000000 to 1000000");
     p.order = j["order"].get<int>();
   }
 }
 
-void ReadKeys(Reader& r, const Json& j, const std::string& path, const Animation& a, AnimationTimeline& tl) {
-  if (!j.is_array() || j.empty()) return r.Fail(path, "expected a list of keys [time, value] or [time, value, curve]");
+void ReadKeys(Reader& r, const Json& j, const std::string& path, const Animation& a,
+              AnimationTimeline& tl) {
+  if (!j.is_array() || j.empty())
+    return r.Fail(path, "expected a list of keys [time, value] or [time, value, curve]");
   float last = 0;
   for (size_t i = 0; i < j.size() && !r.failed(); ++i) {
     std::string kp = path + "[" + std::to_string(i) + "]";
     const Json& k = j[i];
-    if (!k.is_array() || k.size() < 2 || k.size() > 3) return r.Fail(kp, "expected [time, value] or [time, value, curve]");
+    if (!k.is_array() || k.size() < 2 || k.size() > 3)
+      return r.Fail(kp, "expected [time, value] or [time, value, curve]");
     AnimationKey key;
     if (!r.Number(k[0], kp + "[0]", key.time)) return;
-    if (key.time < 0 || key.time > a.duration) return r.Fail(kp + "[0]", "the key's time lies outside 0 to the duration");
+    if (key.time < 0 || key.time > a.duration)
+      return r.Fail(kp + "[0]", "the key's time lies outside 0 to the duration");
     if (i > 0 && key.time < last) return r.Fail(kp + "[0]", "keys must be in time order");
     last = key.time;
     if (IsPair(tl.channel)) {
@@ -114,8 +127,8 @@ void ReadKeys(Reader& r, const Json& j, const std::string& path, const Animation
   }
 }
 
-void ReadAnimation(Reader& r, const Json& j, const std::string& path, const std::vector<PartPose>& parts,
-                   Animation& a) {
+void ReadAnimation(Reader& r, const Json& j, const std::string& path,
+                   const std::vector<PartPose>& parts, Animation& a) {
   if (!r.Object(j, path) || !r.OnlyKeys(j, path, {"name", "duration", "timelines"})) return;
   if (!j.contains("name")) return r.Fail(path, "an animation needs a \"name\"");
   if (!r.Text(j["name"], path + ".name", a.name)) return;
@@ -130,14 +143,16 @@ void ReadAnimation(Reader& r, const Json& j, const std::string& path, const std:
     const std::string& partName = item.key();
     const Json& channels = item.value();
     std::string pp = path + ".timelines." + partName;
-    auto it = std::find_if(parts.begin(), parts.end(), [&](const PartPose& p) { return p.name == partName; });
+    auto it = std::find_if(parts.begin(), parts.end(),
+                           [&](const PartPose& p) { return p.name == partName; });
     if (it == parts.end()) return r.Fail(pp, "no part named \"" + partName + "\"");
     if (!r.Object(channels, pp)) return;
     for (auto& [channelName, keys] : channels.items()) {
       AnimationTimeline tl;
       tl.part = static_cast<size_t>(it - parts.begin());
       if (!ChannelFromName(channelName, tl.channel))
-        return r.Fail(pp + "." + channelName, "unknown channel (one of: position, rotation, scale, alpha)");
+        return r.Fail(pp + "." + channelName,
+                      "unknown channel (one of: position, rotation, scale, alpha)");
       ReadKeys(r, keys, pp + "." + channelName, a, tl);
       if (r.failed()) return;
       a.timelines.push_back(std::move(tl));
@@ -149,7 +164,8 @@ Vec2 Sample(const AnimationTimeline& tl, float time) {
   const auto& k = tl.keys;
   if (time <= k.front().time) return k.front().value;
   if (time >= k.back().time) return k.back().value;
-  auto next = std::upper_bound(k.begin(), k.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
+  auto next = std::upper_bound(k.begin(), k.end(), time,
+                               [](float t, const AnimationKey& key) { return t < key.time; });
   const AnimationKey& b = *next;
   const AnimationKey& a = *(next - 1);
   float span = b.time - a.time;
@@ -166,15 +182,24 @@ void Animation::Apply(float time, std::vector<PartPose>& poses) const {
     PartPose& p = poses[tl.part];
     Vec2 v = Sample(tl, time);
     switch (tl.channel) {
-      case PartChannel::Position: p.position = v; break;
-      case PartChannel::Rotation: p.rotation = v.x; break;
-      case PartChannel::Scale: p.scale = v; break;
-      case PartChannel::Alpha: p.alpha = v.x; break;
+      case PartChannel::Position:
+        p.position = v;
+        break;
+      case PartChannel::Rotation:
+        p.rotation = v.x;
+        break;
+      case PartChannel::Scale:
+        p.scale = v;
+        break;
+      case PartChannel::Alpha:
+        p.alpha = v.x;
+        break;
     }
   }
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& doc, const std::string& file, std::string& error) {
+std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& doc, const std::string& file,
+                                                  std::string& error) {
   Reader r(file);
   auto data = std::make_shared<SkeletonData>();
   if (r.Object(doc, "$") && r.OnlyKeys(doc, "$", {"parts", "animations"})) {
@@ -186,7 +211,8 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& doc, const std::st
         std::string path = "$.parts[" + std::to_string(i) + "]";
         PartPose p;
         ReadPart(r, parts[i], path, p);
-        if (!r.failed() && !names.insert(p.name).second) r.Fail(path + ".name", "a second part named \"" + p.name + "\"");
+        if (!r.failed() && !names.insert(p.name).second)
+          r.Fail(path + ".name", "a second part named \"" + p.name + "\"");
         data->setup_.push_back(std::move(p));
       }
     }
@@ -217,7 +243,8 @@ std::shared_ptr<SkeletonData> SkeletonData::LoadFromFile(const std::filesystem::
   std::shared_ptr<SkeletonData> data;
   std::stringstream text;
   text << in.rdbuf();
-  if (auto doc = ParseJsonText(text.str(), path.string(), error)) data = Parse(*doc, path.string(), error);
+  if (auto doc = ParseJsonText(text.str(), path.string(), error))
+    data = Parse(*doc, path.string(), error);
   if (!data) std::cerr << "noctel: " << error << "\n";
   return data;
 }

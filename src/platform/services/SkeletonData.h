@@ -30,7 +30,7 @@ enum class PartChannel { Position, Rotation, Scale, Alpha };
 
 struct AnimationKey {
   float time = 0;
-  Vec2 value;  // rotation and alpha use x
+  Vec2 value;                 // rotation and alpha use x
   Ease curve = Ease::Linear;  // from this key to the next
 };
 
@@ -54,7 +54,8 @@ class SkeletonData {
   static constexpr std::array<std::string_view, 1> kExtensions{".json"};
   static std::shared_ptr<SkeletonData> LoadFromFile(const std::filesystem::path& path);
   // Nothing when the document is not a valid animation file; error is "FILE: PATH: why".
-  static std::shared_ptr<SkeletonData> Parse(const Json& doc, const std::string& file, std::string& error);
+  static std::shared_ptr<SkeletonData> Parse(const Json& doc, const std::string& file,
+                                             std::string& error);
 
   const std::vector<PartPose>& setupPose() const { return setup_; }
   const std::vector<Animation>& animations() const { return animations_; }

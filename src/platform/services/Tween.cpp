@@ -1,10 +1,9 @@
 #include "platform/services/Tween.h"
 
-#include <cstdint>  // Tweeny's headers use the fixed-width types without including them
-
 #include <tweeny/tweeny.h>
 
 #include <algorithm>
+#include <cstdint>  // Tweeny's headers use the fixed-width types without including them
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -28,31 +27,51 @@ template <class F>
 auto WithEasing(Ease ease, F&& f) {
   using E = tweeny::easing;
   switch (ease) {
-    case Ease::Linear: break;
-    case Ease::Stepped: return f(kStepped);
-    case Ease::InQuad: return f(E::quadraticIn);
-    case Ease::OutQuad: return f(E::quadraticOut);
-    case Ease::InOutQuad: return f(E::quadraticInOut);
-    case Ease::InCubic: return f(E::cubicIn);
-    case Ease::OutCubic: return f(E::cubicOut);
-    case Ease::InOutCubic: return f(E::cubicInOut);
-    case Ease::InSine: return f(E::sinusoidalIn);
-    case Ease::OutSine: return f(E::sinusoidalOut);
-    case Ease::InOutSine: return f(E::sinusoidalInOut);
-    case Ease::InExpo: return f(E::exponentialIn);
-    case Ease::OutExpo: return f(E::exponentialOut);
-    case Ease::InOutExpo: return f(E::exponentialInOut);
-    case Ease::InBack: return f(E::backIn);
-    case Ease::OutBack: return f(E::backOut);
-    case Ease::InOutBack: return f(E::backInOut);
-    case Ease::OutBounce: return f(E::bounceOut);
-    case Ease::OutElastic: return f(E::elasticOut);
+    case Ease::Linear:
+      break;
+    case Ease::Stepped:
+      return f(kStepped);
+    case Ease::InQuad:
+      return f(E::quadraticIn);
+    case Ease::OutQuad:
+      return f(E::quadraticOut);
+    case Ease::InOutQuad:
+      return f(E::quadraticInOut);
+    case Ease::InCubic:
+      return f(E::cubicIn);
+    case Ease::OutCubic:
+      return f(E::cubicOut);
+    case Ease::InOutCubic:
+      return f(E::cubicInOut);
+    case Ease::InSine:
+      return f(E::sinusoidalIn);
+    case Ease::OutSine:
+      return f(E::sinusoidalOut);
+    case Ease::InOutSine:
+      return f(E::sinusoidalInOut);
+    case Ease::InExpo:
+      return f(E::exponentialIn);
+    case Ease::OutExpo:
+      return f(E::exponentialOut);
+    case Ease::InOutExpo:
+      return f(E::exponentialInOut);
+    case Ease::InBack:
+      return f(E::backIn);
+    case Ease::OutBack:
+      return f(E::backOut);
+    case Ease::InOutBack:
+      return f(E::backInOut);
+    case Ease::OutBounce:
+      return f(E::bounceOut);
+    case Ease::OutElastic:
+      return f(E::elasticOut);
   }
   return f(E::linear);
 }
 
 tweeny::tween<float> Build(float from, float to, Ease ease) {
-  return WithEasing(ease, [&](auto easing) { return tweeny::from(from).to(to).during(kSpan).via(easing); });
+  return WithEasing(
+      ease, [&](auto easing) { return tweeny::from(from).to(to).during(kSpan).via(easing); });
 }
 
 Routine Run(std::shared_ptr<FloatTween> tween, World* world) {
@@ -148,7 +167,8 @@ std::shared_ptr<FloatTween> Tweens::Value(Component& owner, float from, float to
 }
 
 std::shared_ptr<FloatTween> Tweens::To(Component& owner, const std::function<float()>& getter,
-                                       FloatTween::Setter setter, float to, float seconds, Ease ease) {
+                                       FloatTween::Setter setter, float to, float seconds,
+                                       Ease ease) {
   return Value(owner, getter ? getter() : to, to, seconds, std::move(setter), ease);
 }
 

@@ -91,11 +91,12 @@ class Tweens {
                                            FloatTween::Setter setter, Ease ease = Ease::Linear);
   // The same from the value the getter reads now: "tween this property to `to`".
   static std::shared_ptr<FloatTween> To(Component& owner, const std::function<float()>& getter,
-                                        FloatTween::Setter setter, float to, float seconds, Ease ease = Ease::Linear);
+                                        FloatTween::Setter setter, float to, float seconds,
+                                        Ease ease = Ease::Linear);
 };
 
 }  // namespace noctel
 
-NOCTEL_ENUM_NAMES(noctel::Ease, "linear", "stepped", "inQuad", "outQuad", "inOutQuad", "inCubic", "outCubic",
-                  "inOutCubic", "inSine", "outSine", "inOutSine", "inExpo", "outExpo", "inOutExpo", "inBack",
-                  "outBack", "inOutBack", "outBounce", "outElastic")
+NOCTEL_ENUM_NAMES(noctel::Ease, "linear", "stepped", "inQuad", "outQuad", "inOutQuad", "inCubic",
+                  "outCubic", "inOutCubic", "inSine", "outSine", "inOutSine", "inExpo", "outExpo",
+                  "inOutExpo", "inBack", "outBack", "inOutBack", "outBounce", "outElastic")

@@ -17,7 +17,8 @@ size_t SequenceLength(unsigned char lead) {
 }
 
 bool IsPunctuation(std::string_view letter) {
-  static constexpr std::string_view marks[] = {".", ",", ";", ":", "!", "?", "\u2026", "\u3002", "\uff0c"};
+  static constexpr std::string_view marks[] = {".", ",",      ";",      ":",     "!",
+                                               "?", "\u2026", "\u3002", "\uff0c"};
   return std::find(std::begin(marks), std::end(marks), letter) != std::end(marks);
 }
 
@@ -62,17 +63,21 @@ double Typewriter::TypingTime() const { return letters_.empty() ? 0.0 : letters_
 void Typewriter::Update() {
   if (!typing_) return;
   World* w = gameObject().world();
-  if (w && w->frameCount() <= startFrame_) return;  // typing started this frame counts from the next
+  if (w && w->frameCount() <= startFrame_)
+    return;  // typing started this frame counts from the next
   elapsed_ += w ? w->deltaTime() : 0.0;
   int count = visible_;
-  while (count < totalCharacters() && letters_[static_cast<size_t>(count)].showAt <= elapsed_ + kEpsilon) ++count;
+  while (count < totalCharacters() &&
+         letters_[static_cast<size_t>(count)].showAt <= elapsed_ + kEpsilon)
+    ++count;
   Reveal(count);
 }
 
 void Typewriter::Reveal(int count) {
   if (count == visible_) return;
   visible_ = count;
-  shown_ = count == 0 ? std::string() : text_.substr(0, letters_[static_cast<size_t>(count - 1)].end);
+  shown_ =
+      count == 0 ? std::string() : text_.substr(0, letters_[static_cast<size_t>(count - 1)].end);
   if (sink_) sink_(shown_);
   if (count == totalCharacters()) {
     typing_ = false;

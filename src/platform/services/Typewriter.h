@@ -35,7 +35,7 @@ class Typewriter : public Component {
   void SkipTypewriter();
 
   bool isTyping() const { return typing_; }
-  const std::string& text() const { return text_; }       // the whole text
+  const std::string& text() const { return text_; }        // the whole text
   const std::string& shownText() const { return shown_; }  // what is shown now
   int visibleCharacters() const { return visible_; }
   int totalCharacters() const { return static_cast<int>(letters_.size()); }

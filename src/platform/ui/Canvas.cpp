@@ -12,7 +12,8 @@ NOCTEL_REGISTER(Canvas)
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   int sw = Screen::width(), sh = Screen::height();
-  if (sw == scaleW_ && sh == scaleH_ && referenceResolution == scaleRef_ && matchWidthOrHeight == scaleMatch_)
+  if (sw == scaleW_ && sh == scaleH_ && referenceResolution == scaleRef_ &&
+      matchWidthOrHeight == scaleMatch_)
     return scale_;
   float w = std::log2(static_cast<float>(sw) / referenceResolution.x);
   float h = std::log2(static_cast<float>(sh) / referenceResolution.y);
@@ -22,8 +23,10 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::Awake() {
-  if (auto* rt = GetComponent<RectTransform>()) rt->Apply();
-  else gameObject().AddComponent<RectTransform>();
+  if (auto* rt = GetComponent<RectTransform>())
+    rt->Apply();
+  else
+    gameObject().AddComponent<RectTransform>();
 }
 
 }  // namespace noctel

@@ -15,7 +15,8 @@ std::shared_ptr<const Sprite> Image::activeSprite() const {
 void Image::Populate(DrawList& out, Color tint) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
-  Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * material.Opacity()};
+  Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b,
+          color.a * tint.a * material.Opacity()};
   if (c.a <= 0) return;
   UIRect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
@@ -23,7 +24,9 @@ void Image::Populate(DrawList& out, Color tint) {
   auto at = [&](float lx, float ly) { return t.TransformPoint({lx, ly, 0}).xy(); };
   auto spr = activeSprite();
   // uv of a local point, v counting down from the top.
-  auto uvOf = [&](float lx, float ly) { return Vec2{(lx - r.x) / r.width, 1 - (ly - r.y) / r.height}; };
+  auto uvOf = [&](float lx, float ly) {
+    return Vec2{(lx - r.x) / r.width, 1 - (ly - r.y) / r.height};
+  };
   auto quad = [&](float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1) {
     // uv0 belongs to (x0, y0), uv1 to (x1, y1)
     Vec2 corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
@@ -77,7 +80,8 @@ void Image::Populate(DrawList& out, Color tint) {
   for (int i = 0; i <= n; ++i) {
     float a = (start + sweep * static_cast<float>(i) / static_cast<float>(n)) * Mathf::Deg2Rad;
     float dx = std::cos(a), dy = std::sin(a);
-    float s = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+    float s = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                       std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
     Vec2 p{centre.x + dx * s, centre.y + dy * s};
     cmd.vertices.push_back({at(p.x, p.y), c, uvOf(p.x, p.y)});
     if (i > 0) cmd.indices.insert(cmd.indices.end(), {0, i, i + 1});

@@ -93,7 +93,8 @@ void RectTransform::ApplyIn(const UIRect* parent) {
   // Hidden panels (most of a level's interface) are laid out when they show: the frame's drawing
   // lays out again after the game's updates, and their setters and readers work from the parent.
   for (Transform* c : t.children())
-    if (auto* rt = c->gameObject().GetComponent<RectTransform>(); rt && c->gameObject().activeSelf()) {
+    if (auto* rt = c->gameObject().GetComponent<RectTransform>();
+        rt && c->gameObject().activeSelf()) {
       rt->SyncIn(&own);
       rt->ApplyIn(&own);
     }
@@ -114,11 +115,30 @@ Vec2 RectTransform::offsetMax() {
   return anchoredPosition_ + Mul(sizeDelta_, Vec2{1, 1} - pivot_);
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { Sync(); anchorMin_ = v; Apply(); }
-void RectTransform::SetAnchorMax(Vec2 v) { Sync(); anchorMax_ = v; Apply(); }
-void RectTransform::SetPivot(Vec2 v) { Sync(); pivot_ = v; Apply(); }
-void RectTransform::SetSizeDelta(Vec2 v) { Sync(); sizeDelta_ = v; Apply(); }
-void RectTransform::SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Apply(); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+  Sync();
+  anchorMin_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  Sync();
+  anchorMax_ = v;
+  Apply();
+}
+void RectTransform::SetPivot(Vec2 v) {
+  Sync();
+  pivot_ = v;
+  Apply();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  Sync();
+  sizeDelta_ = v;
+  Apply();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  anchoredPosition_ = v;
+  Apply();
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Sync();
@@ -155,8 +175,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Sync();
   Vec2 parent = ParentSize();
-  if (axis == Axis::Horizontal) sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
-  else sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+  if (axis == Axis::Horizontal)
+    sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
+  else
+    sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
   Apply();
 }
 
@@ -173,7 +195,8 @@ UIRect RectTransform::worldRect() const {
   Vec3 c[4];
   GetWorldCorners(c);
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  for (auto& p : c)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -16,7 +16,9 @@ struct UIRect {
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 size() const { return {width, height}; }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
 };
 
 class RectTransform : public Component {
@@ -74,7 +76,8 @@ class RectTransform : public Component {
   Vec2 AnchorReferenceIn(const UIRect& parent) const;
   UIRect RectIn(const UIRect& parent) const;
   bool DrivenByCanvas() const;
-  // A layout pass hands each child its parent's rectangle, worked out once (null: no parent rectangle).
+  // A layout pass hands each child its parent's rectangle, worked out once (null: no parent
+  // rectangle).
   void ApplyIn(const UIRect* parent);
   void SyncIn(const UIRect* parent);
 

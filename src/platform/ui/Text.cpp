@@ -14,7 +14,8 @@ std::filesystem::path Text::fontFile() const {
 }
 
 int Text::pixelSize() const {
-  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * std::fabs(transform().lossyScale().y))));
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) *
+                                                  std::fabs(transform().lossyScale().y))));
 }
 
 void Text::Populate(DrawList& out, Color tint) {
@@ -24,7 +25,8 @@ void Text::Populate(DrawList& out, Color tint) {
   if (c.a <= 0) return;
   UIRect box = rt->worldRect();
   TextRun run;
-  if (drawnFont_.empty() || drawnFontName_ != font.name || drawnFontGeneration_ != Assets::generation()) {
+  if (drawnFont_.empty() || drawnFontName_ != font.name ||
+      drawnFontGeneration_ != Assets::generation()) {
     drawnFont_ = fontFile().string();
     drawnFontName_ = font.name;
     drawnFontGeneration_ = Assets::generation();

@@ -21,7 +21,8 @@ std::vector<Canvas*> RootCanvases() {
     Transform* p = c->transform().parent();
     if (c->enabled() && (!p || !p->gameObject().GetComponent<RectTransform>())) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -75,10 +76,12 @@ Button* UISystem::BackButtonNow() const {
     RectTransform* rt = back->GetComponent<RectTransform>();
     if (!b || !rt) continue;
     const Vec2 centre = rt->worldRect().center();
-    const bool onScreen = centre.x >= 0 && centre.y >= 0 && centre.x <= static_cast<float>(Screen::width()) &&
+    const bool onScreen = centre.x >= 0 && centre.y >= 0 &&
+                          centre.x <= static_cast<float>(Screen::width()) &&
                           centre.y <= static_cast<float>(Screen::height());
     if (!onScreen || ButtonAt(centre) != b) continue;
-    auto at = std::find_if(order.begin(), order.end(), [&](Graphic* g) { return g->GetComponentInParent<Button>() == b; });
+    auto at = std::find_if(order.begin(), order.end(),
+                           [&](Graphic* g) { return g->GetComponentInParent<Button>() == b; });
     const std::pair<uint64_t, std::ptrdiff_t> rank{back->shownAt(), at - order.begin()};
     if (!best || rank > bestRank) best = b, bestRank = rank;
   }
@@ -89,11 +92,14 @@ void UISystem::OnInput() {
   // The frame's drawing lays everything out; before that, only touches need it (for what they
   // hit) and a new screen size (for what scripts read of the interface).
   const bool back = Input::GetKeyDown(KeyCode::Escape);
-  if (back || !Input::touches().empty() || Screen::width() != laidOutW_ || Screen::height() != laidOutH_) Layout();
+  if (back || !Input::touches().empty() || Screen::width() != laidOutW_ ||
+      Screen::height() != laidOutH_)
+    Layout();
   if (back)
     if (Button* b = BackButtonNow()) b->Press();
   for (const Touch& t : Input::touches()) {
-    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.fingerId == t.fingerId; });
+    auto it = std::find_if(held_.begin(), held_.end(),
+                           [&](const Held& h) { return h.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {
       if (it != held_.end()) held_.erase(it);
       if (Button* b = ButtonAt(t.position)) {
@@ -126,7 +132,8 @@ void UISystem::CollectDebug(DrawList& frame) {
     if (!rt || !g->raycastTarget) continue;
     Vec3 c[4];
     rt->GetWorldCorners(c);
-    Color col = g->GetComponent<Button>() ? Color{0.3f, 1, 0.3f, 0.9f} : Color{0.3f, 0.9f, 0.9f, 0.5f};
+    Color col =
+        g->GetComponent<Button>() ? Color{0.3f, 1, 0.3f, 0.9f} : Color{0.3f, 0.9f, 0.9f, 0.5f};
     for (int i = 0; i < 4; ++i) frame.Line(c[i].xy(), c[(i + 1) % 4].xy(), 1, col, "debug");
   }
 }

@@ -68,7 +68,8 @@ int RightLag(const Ears& e, int maxLag) {
   int n = static_cast<int>(e.left.size());
   for (int lag = -maxLag; lag <= maxLag; ++lag) {
     double sum = 0;
-    for (int i = maxLag; i < n - maxLag; ++i) sum += e.left[static_cast<size_t>(i)] * e.right[static_cast<size_t>(i + lag)];
+    for (int i = maxLag; i < n - maxLag; ++i)
+      sum += e.left[static_cast<size_t>(i)] * e.right[static_cast<size_t>(i + lag)];
     if (sum > bestSum) bestSum = sum, best = lag;
   }
   return best;
@@ -163,11 +164,13 @@ TEST(Binaural, InFrontAndBehindSoundDifferent) {
     s->transform().localPosition = {0, behind ? -3.f : 3.f, 0};
     s->PlayOneShot(NoiseClip(t.clips.path(), 0.5));
     Ears e = t.Listen(0.4);
-    EXPECT_NEAR(20 * std::log10(Rms(e.left) / Rms(e.right)), 0, 1.5) << "straight ahead or behind: both ears alike";
+    EXPECT_NEAR(20 * std::log10(Rms(e.left) / Rms(e.right)), 0, 1.5)
+        << "straight ahead or behind: both ears alike";
     spectrum[behind] = BandsDb(e.left);
   }
   double widest = 0;
-  for (size_t i = 0; i < spectrum[0].size(); ++i) widest = std::max(widest, std::fabs(spectrum[0][i] - spectrum[1][i]));
+  for (size_t i = 0; i < spectrum[0].size(); ++i)
+    widest = std::max(widest, std::fabs(spectrum[0][i] - spectrum[1][i]));
   EXPECT_GT(widest, 3) << "the ear's shape colours a sound from behind";
 }
 
@@ -252,7 +255,8 @@ TEST(Binaural, TenThousandClicksAndEchoesNeitherCutEachOtherNorLeak) {
     int live = player->playingOneShots();
     for (auto* w : walls) live += w->playingOneShots();
     most = std::max(most, live);
-    ASSERT_EQ(t.mixer->playingSources(), live) << "after " << plays << " plays every live sound is heard";
+    ASSERT_EQ(t.mixer->playingSources(), live)
+        << "after " << plays << " plays every live sound is heard";
     t.Listen(dt, dt);
   }
   EXPECT_LE(t.mixer->sourceCount(), most) << "sources are reused";

@@ -30,21 +30,25 @@ std::string Chunk(const std::string& id, const std::string& body) {
 
 std::string Fmt(int channels, int rate, int bits) {
   int align = channels * bits / 8;
-  return Chunk("fmt ", Le(1, 2) + Le(static_cast<uint64_t>(channels), 2) + Le(static_cast<uint64_t>(rate), 4) +
-                           Le(static_cast<uint64_t>(rate * align), 4) + Le(static_cast<uint64_t>(align), 2) +
-                           Le(static_cast<uint64_t>(bits), 2));
+  return Chunk("fmt ",
+               Le(1, 2) + Le(static_cast<uint64_t>(channels), 2) +
+                   Le(static_cast<uint64_t>(rate), 4) + Le(static_cast<uint64_t>(rate * align), 4) +
+                   Le(static_cast<uint64_t>(align), 2) + Le(static_cast<uint64_t>(bits), 2));
 }
 
-std::string Riff(const std::string& chunks) { return "RIFF" + Le(4 + chunks.size(), 4) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + Le(4 + chunks.size(), 4) + "WAVE" + chunks;
+}
 
 std::string OggPage(uint64_t granule, uint32_t serial, const std::string& packet) {
-  return "OggS" + std::string(1, '\0') + std::string(1, '\0') + Le(granule, 8) + Le(serial, 4) + Le(0, 4) +
-         Le(0, 4) + std::string(1, '\1') + std::string(1, static_cast<char>(packet.size())) + packet;
+  return "OggS" + std::string(1, '\0') + std::string(1, '\0') + Le(granule, 8) + Le(serial, 4) +
+         Le(0, 4) + Le(0, 4) + std::string(1, '\1') +
+         std::string(1, static_cast<char>(packet.size())) + packet;
 }
 
 std::string VorbisId(int channels, uint32_t rate) {
-  return std::string(1, '\1') + "vorbis" + Le(0, 4) + std::string(1, static_cast<char>(channels)) + Le(rate, 4) +
-         Le(0, 12) + std::string(1, '\xb8') + std::string(1, '\1');
+  return std::string(1, '\1') + "vorbis" + Le(0, 4) + std::string(1, static_cast<char>(channels)) +
+         Le(rate, 4) + Le(0, 12) + std::string(1, '\xb8') + std::string(1, '\1');
 }
 
 TEST(AudioClip, ShippedSoundsHaveTheirListedLengths) {
@@ -69,9 +73,11 @@ TEST(AudioClip, WavLengthComesFromTheDataChunkWhateverStandsBeforeIt) {
   TempFolder dir;
   // An odd-sized chunk (padded) before the format, stereo 16-bit: 8000 frames at 8 kHz = 1 s.
   std::string data(8000 * 4, '\0');
-  WriteFile(dir.path() / "a.wav", Riff(Chunk("LIST", "abc") + Fmt(2, 8000, 16) + Chunk("data", data)));
+  WriteFile(dir.path() / "a.wav",
+            Riff(Chunk("LIST", "abc") + Fmt(2, 8000, 16) + Chunk("data", data)));
   // A streamed file whose data chunk claims more than the file holds: what is there counts.
-  WriteFile(dir.path() / "b.wav", Riff(Fmt(1, 1000, 8) + Chunk("data", std::string(250, '\0'), 0xFFFFFFFFu)));
+  WriteFile(dir.path() / "b.wav",
+            Riff(Fmt(1, 1000, 8) + Chunk("data", std::string(250, '\0'), 0xFFFFFFFFu)));
   std::string error;
   auto a = AudioClip::Read(dir.path() / "a.wav", error);
   ASSERT_NE(a, nullptr) << error;
@@ -85,9 +91,9 @@ TEST(AudioClip, WavLengthComesFromTheDataChunkWhateverStandsBeforeIt) {
 
 TEST(AudioClip, OggLengthIsTheLastPagePositionOfItsOwnStream) {
   TempFolder dir;
-  std::string file = OggPage(0, 7, VorbisId(2, 48000)) + OggPage(48000, 7, "x") + OggPage(96000, 7, "y") +
-                     OggPage(~0ull, 7, "z")        // a page where no packet ends
-                     + OggPage(999999, 8, "other");  // another stream's page
+  std::string file = OggPage(0, 7, VorbisId(2, 48000)) + OggPage(48000, 7, "x") +
+                     OggPage(96000, 7, "y") + OggPage(~0ull, 7, "z")  // a page where no packet ends
+                     + OggPage(999999, 8, "other");                   // another stream's page
   WriteFile(dir.path() / "m.ogg", file);
   std::string error;
   auto clip = AudioClip::Read(dir.path() / "m.ogg", error);

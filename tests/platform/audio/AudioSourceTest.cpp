@@ -99,8 +99,9 @@ TEST_F(Audio, VolumeIsLimitedToZeroToOne) {
     float set, expected;
   };
   const float inf = std::numeric_limits<float>::infinity();
-  const Case cases[] = {{-0.5f, 0}, {0, 0},    {0.3f, 0.3f}, {1, 1},
-                        {1.7f, 1},  {inf, 1},  {-inf, 0},    {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const Case cases[] = {
+      {-0.5f, 0}, {0, 0},   {0.3f, 0.3f}, {1, 1},
+      {1.7f, 1},  {inf, 1}, {-inf, 0},    {std::numeric_limits<float>::quiet_NaN(), 0}};
   auto* s = Source("Zombie");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
@@ -191,9 +192,15 @@ TEST_F(Audio, SourcesArePannedAndAttenuatedAroundTheMainCamera) {
     float gain, pan;
   };
   const Case cases[] = {
-      {{0, 0}, 1, 0},           {{0.5f, 0}, 1, 0.5f},        {{3, 0}, 1 - 2.f / 11, 1},
-      {{-6, 0}, 1 - 5.f / 11, -1}, {{0, 4}, 1 - 3.f / 11, 0}, {{3, 4}, 1 - 4.f / 11, 0.6f},
-      {{-0.6f, -0.8f}, 1, -0.6f}, {{20, 0}, 0, 1},            {{0, -12}, 0, 0},
+      {{0, 0}, 1, 0},
+      {{0.5f, 0}, 1, 0.5f},
+      {{3, 0}, 1 - 2.f / 11, 1},
+      {{-6, 0}, 1 - 5.f / 11, -1},
+      {{0, 4}, 1 - 3.f / 11, 0},
+      {{3, 4}, 1 - 4.f / 11, 0.6f},
+      {{-0.6f, -0.8f}, 1, -0.6f},
+      {{20, 0}, 0, 1},
+      {{0, -12}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << "," << c.offset.y);

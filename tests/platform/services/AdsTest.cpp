@@ -78,9 +78,11 @@ TEST_F(Ads, InitialisingMakesEveryPlacementReady) {
   EXPECT_FALSE(Advertisement::IsReady("GetSouls")) << "nothing is ready before initialising";
   Advertisement::Initialize("1000001", true);
   EXPECT_TRUE(Advertisement::testMode());
-  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"ready video", "ready SaveAndLoad", "ready SaveCheckPoint",
-                                                  "ready GetBeacon", "ready GetMore", "ready GetSouls"}));
-  for (const char* p : {"video", "SaveAndLoad", "SaveCheckPoint", "GetBeacon", "GetMore", "GetSouls"})
+  EXPECT_EQ(rec.Take(),
+            (std::vector<std::string>{"ready video", "ready SaveAndLoad", "ready SaveCheckPoint",
+                                      "ready GetBeacon", "ready GetMore", "ready GetSouls"}));
+  for (const char* p :
+       {"video", "SaveAndLoad", "SaveCheckPoint", "GetBeacon", "GetMore", "GetSouls"})
     EXPECT_TRUE(Advertisement::IsReady(p)) << p;
   Advertisement::Initialize("1000002", false);
   EXPECT_EQ(Advertisement::gameId(), "1000001") << "only the first initialisation counts";
@@ -93,7 +95,8 @@ TEST_F(Ads, ScriptAnswersReachTheListener) {
     Advertisement::Show("GetSouls");
     EXPECT_EQ(rec.Take(), std::vector<std::string>{"start GetSouls"});
     EXPECT_EQ(RunScriptLine(t.world, std::string("3.5 ad ") + result), std::nullopt);
-    EXPECT_EQ(rec.Take(), (std::vector<std::string>{std::string("finish GetSouls ") + result, "ready GetSouls"}));
+    EXPECT_EQ(rec.Take(), (std::vector<std::string>{std::string("finish GetSouls ") + result,
+                                                    "ready GetSouls"}));
     EXPECT_FALSE(Advertisement::isShowing());
     EXPECT_TRUE(Advertisement::IsReady("GetSouls"));
   }
@@ -152,7 +155,11 @@ TEST_F(Ads, PlacementsThatCannotBeShownFailAtOnce) {
          Advertisement::Initialize("1", true);
        },
        "GetBeacon"},
-      {"made unavailable", [] { Advertisement::Initialize("1", true); Advertisement::SetAvailable("video", false); },
+      {"made unavailable",
+       [] {
+         Advertisement::Initialize("1", true);
+         Advertisement::SetAvailable("video", false);
+       },
        "video"},
   };
   for (const Case& c : cases) {
@@ -164,7 +171,8 @@ TEST_F(Ads, PlacementsThatCannotBeShownFailAtOnce) {
     rec.Take();
     EXPECT_FALSE(Advertisement::IsReady(c.placement));
     Advertisement::Show(c.placement);
-    EXPECT_EQ(rec.Take(), (std::vector<std::string>{"error", std::string("finish ") + c.placement + " failed"}));
+    EXPECT_EQ(rec.Take(), (std::vector<std::string>{
+                              "error", std::string("finish ") + c.placement + " failed"}));
     EXPECT_FALSE(Advertisement::isShowing());
   }
 }
@@ -176,7 +184,8 @@ TEST_F(Ads, AnAnswerWithNoAdOpenIsRefused) {
   EXPECT_NE(why->find("no advertisement is showing"), std::string::npos) << *why;
   EXPECT_TRUE(rec.Take().empty());
   Advertisement::Show("video");
-  EXPECT_EQ(RunScriptLine(t.world, "1 ad finished"), std::nullopt) << "an earlier refusal is not kept for later";
+  EXPECT_EQ(RunScriptLine(t.world, "1 ad finished"), std::nullopt)
+      << "an earlier refusal is not kept for later";
 }
 
 TEST_F(Ads, AListenerMayLeaveDuringACallback) {
@@ -195,7 +204,8 @@ TEST_F(Ads, AListenerMayLeaveDuringACallback) {
   Advertisement::Show("GetSouls");
   Advertisement::Answer(ShowResult::Finished);
   EXPECT_EQ(leaver.finishes, 1) << "added twice, told once";
-  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"start GetSouls", "finish GetSouls finished", "ready GetSouls"}));
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"start GetSouls", "finish GetSouls finished",
+                                                  "ready GetSouls"}));
   Advertisement::Show("GetSouls");
   Advertisement::Answer(ShowResult::Finished);
   EXPECT_EQ(leaver.finishes, 1);

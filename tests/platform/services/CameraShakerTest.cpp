@@ -74,7 +74,8 @@ TEST(CameraShake, AShakeStaysWithinItsFadeAndEndsAtRest) {
     EXPECT_EQ(s.probe->inUpdate[i], rest) << "game logic sees the camera at rest";
   }
   EXPECT_GT(largest, reach * 0.2f) << "it did shake";
-  for (size_t i = 69; i < 80; ++i) EXPECT_EQ(s.probe->drawn[i], rest) << "over after 0.7 s, frame " << i;
+  for (size_t i = 69; i < 80; ++i)
+    EXPECT_EQ(s.probe->drawn[i], rest) << "over after 0.7 s, frame " << i;
   EXPECT_TRUE(s.shaker->shakes().empty());
   EXPECT_EQ(s.shaker->currentOffset(), Vec3{});
   EXPECT_EQ(s.camera->transform.localPosition, rest);

@@ -51,7 +51,8 @@ TEST_F(Services, SignedOutReportsFailAndCountForNothing) {
   EXPECT_FALSE(GameServices::achievementsUIOpen());
   EXPECT_EQ(notices, std::vector<bool>{false});
   EXPECT_FALSE(GameServices::IsUnlocked("WalkShadow"));
-  EXPECT_EQ(GameServices::ReadRecord().at(1), (GameServicesRecord{"reportProgress", "WalkShadow", 100, 0, false}));
+  EXPECT_EQ(GameServices::ReadRecord().at(1),
+            (GameServicesRecord{"reportProgress", "WalkShadow", 100, 0, false}));
 
   ServicesConfig c;
   c.gameServices.signInSucceeds = false;
@@ -72,7 +73,8 @@ TEST_F(Services, ConfigurationSetsTheStartStateAndTheIdentifiers) {
   GameServices::Reset();
   EXPECT_FALSE(GameServices::IsSignedIn());
   EXPECT_EQ(GameServices::AchievementId("TheBeginning"), "CgkIabc");
-  EXPECT_EQ(GameServices::AchievementId("WelcomeBack"), "WelcomeBack") << "an unmapped name is its own identifier";
+  EXPECT_EQ(GameServices::AchievementId("WelcomeBack"), "WelcomeBack")
+      << "an unmapped name is its own identifier";
 }
 
 }  // namespace

@@ -24,10 +24,13 @@ NotificationChannel DefaultChannel() {
 }
 
 Notification Note(const char* title, double days) {
-  return Notification{title, "People are waiting to be saved", "default", "default", kStart.AddDays(days)};
+  return Notification{title, "People are waiting to be saved", "default", "default",
+                      kStart.AddDays(days)};
 }
 
-NotificationStatus Status(int id) { return NotificationCenter::CheckScheduledNotificationStatus(id); }
+NotificationStatus Status(int id) {
+  return NotificationCenter::CheckScheduledNotificationStatus(id);
+}
 
 class Notifications : public ::testing::Test {
  protected:
@@ -58,7 +61,8 @@ TEST_F(Notifications, TheyOutliveAReopenedStore) {
 }
 
 TEST_F(Notifications, DeliveredOnceTheClockReachesTheFireTime) {
-  int id = NotificationCenter::SendNotification(Note("soon", 1.0 / 24), "channel_default");  // in an hour
+  int id = NotificationCenter::SendNotification(Note("soon", 1.0 / 24),
+                                                "channel_default");  // in an hour
   EXPECT_EQ(Status(id), NotificationStatus::Scheduled);
   t.StepSeconds(3599, 1.0);  // the game's clock runs with frame time
   EXPECT_EQ(Status(id), NotificationStatus::Scheduled);
@@ -76,8 +80,10 @@ TEST_F(Notifications, CancellingRemovesWhatItNames) {
   };
   const Case cases[] = {
       {"one by id", [](int d, int) { NotificationCenter::CancelNotification(d); }, false, true},
-      {"all displayed", [](int, int) { NotificationCenter::CancelAllDisplayedNotifications(); }, false, true},
-      {"all scheduled", [](int, int) { NotificationCenter::CancelAllScheduledNotifications(); }, true, false},
+      {"all displayed", [](int, int) { NotificationCenter::CancelAllDisplayedNotifications(); },
+       false, true},
+      {"all scheduled", [](int, int) { NotificationCenter::CancelAllScheduledNotifications(); },
+       true, false},
       {"everything", [](int, int) { NotificationCenter::CancelAllNotifications(); }, false, false},
   };
   for (const Case& c : cases) {
@@ -88,8 +94,10 @@ TEST_F(Notifications, CancellingRemovesWhatItNames) {
     int scheduled = NotificationCenter::SendNotification(Note("future", 3), "channel_default");
     Clock::SetNow(kStart.AddDays(1));
     c.cancel(delivered, scheduled);
-    EXPECT_EQ(Status(delivered), c.deliveredStays ? NotificationStatus::Delivered : NotificationStatus::Unknown);
-    EXPECT_EQ(Status(scheduled), c.scheduledStays ? NotificationStatus::Scheduled : NotificationStatus::Unknown);
+    EXPECT_EQ(Status(delivered),
+              c.deliveredStays ? NotificationStatus::Delivered : NotificationStatus::Unknown);
+    EXPECT_EQ(Status(scheduled),
+              c.scheduledStays ? NotificationStatus::Scheduled : NotificationStatus::Unknown);
   }
 }
 
@@ -97,8 +105,8 @@ TEST_F(Notifications, UpdatingReplacesContentAndFireTime) {
   int id = NotificationCenter::SendNotification(Note("first", 0.5), "channel_default");
   Clock::SetNow(kStart.AddDays(1));
   ASSERT_EQ(Status(id), NotificationStatus::Delivered);
-  Notification refreshed{"Unleash your wrath!", "Gather your troops and be ready for the war!", "default", "default",
-                         kStart.AddDays(2)};
+  Notification refreshed{"Unleash your wrath!", "Gather your troops and be ready for the war!",
+                         "default", "default", kStart.AddDays(2)};
   NotificationCenter::UpdateScheduledNotification(id, refreshed, "channel_default");
   EXPECT_EQ(Status(id), NotificationStatus::Scheduled);
   ASSERT_EQ(NotificationCenter::All().size(), 1u);
@@ -111,7 +119,8 @@ TEST_F(Notifications, UpdatingReplacesContentAndFireTime) {
 
 TEST_F(Notifications, WhatTheServiceCannotDo) {
   int id = NotificationCenter::SendNotification(Note("nowhere", 1), "no_such_channel");
-  EXPECT_EQ(Status(id), NotificationStatus::Unknown) << "nothing is scheduled on an unregistered channel";
+  EXPECT_EQ(Status(id), NotificationStatus::Unknown)
+      << "nothing is scheduled on an unregistered channel";
   EXPECT_TRUE(NotificationCenter::All().empty());
 
   int kept = NotificationCenter::SendNotification(Note("kept", 1), "channel_default");

@@ -125,7 +125,9 @@ TEST_F(Overlay, TheAdCoversTheGameInThePicture) {
 // A window that shows nothing: enough for the overlay to know there is one.
 struct NullOutput : RenderOutput {
   void Present(const DrawList&) override {}
-  std::optional<std::string> Capture(const DrawList&, const std::string&) override { return "no picture"; }
+  std::optional<std::string> Capture(const DrawList&, const std::string&) override {
+    return "no picture";
+  }
 };
 
 TEST_F(Overlay, TheAchievementsScreenWaitsForCloseOnlyInAWindow) {

@@ -37,8 +37,8 @@ TEST(Signal, ChangesMadeWhileItRunsApplyAsExpected) {
   int second = 0;
   event += [&] {
     calls.push_back("first");
-    event.Remove(second);                                 // removed before its turn: skipped
-    event += [&] { calls.push_back("added"); };           // added during the call: next time
+    event.Remove(second);                        // removed before its turn: skipped
+    event += [&] { calls.push_back("added"); };  // added during the call: next time
   };
   second = event += [&] { calls.push_back("second"); };
   event.Invoke();

@@ -89,14 +89,16 @@ TEST_F(Skeleton, ALoopCompletesAtTheEndOfEveryRound) {
 TEST_F(Skeleton, AReplacedEntryEndsWithoutCompleting) {
   auto fly = skel->state().SetAnimation(0, "fly", false);
   std::vector<std::string> events;
-  skel->state().Complete += [&](TrackEntry& e) { events.push_back("complete " + e.animationName()); };
+  skel->state().Complete +=
+      [&](TrackEntry& e) { events.push_back("complete " + e.animationName()); };
   skel->state().End += [&](TrackEntry& e) { events.push_back("end " + e.animationName()); };
   t.Step(5, 0.1);
   auto flap = skel->state().SetAnimation(0, "flap", false);
   t.Step(5, 0.1);
   EXPECT_EQ(events, (std::vector<std::string>{"end fly", "complete flap"}));
   EXPECT_FALSE(fly->IsComplete());
-  EXPECT_EQ(skel->state().SetAnimation(0, "swim", false), nullptr) << "an unknown animation sets nothing";
+  EXPECT_EQ(skel->state().SetAnimation(0, "swim", false), nullptr)
+      << "an unknown animation sets nothing";
   EXPECT_EQ(skel->state().GetCurrent(0), flap);
   skel->state().ClearTrack(0);
   EXPECT_EQ(events.back(), "end flap");
@@ -125,7 +127,10 @@ TEST_F(Skeleton, PartsArePosedFromKeyframesAndLaterTracksPoseOverEarlierOnes) {
   };
   // Already one frame of 1/60 s in; step to each time and read the pose.
   double now = 1.0 / 60;
-  const Case cases[] = {{0.25, 0.75f, {1, -0.5f}}, {0.5, 1, {2, -1}}, {0.75, 1, {3, -1.5f}}, {1.0, 0, {4, -2}},
+  const Case cases[] = {{0.25, 0.75f, {1, -0.5f}},
+                        {0.5, 1, {2, -1}},
+                        {0.75, 1, {3, -1.5f}},
+                        {1.0, 0, {4, -2}},
                         {3.0, 0, {4, -2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
@@ -204,11 +209,15 @@ TEST(SkeletonData, BadFilesAreRefusedWithTheirPathAndReason) {
   const Case cases[] = {
       {R"([])", "bats.json: $: expected an object"},
       {R"({"parts": [{"sprite": "x"}]})", "bats.json: $.parts[0]: a part needs a \"name\""},
-      {R"({"parts": [{"name": "a"}, {"name": "a"}]})", "bats.json: $.parts[1].name: a second part named \"a\""},
-      {R"({"parts": [{"name": "a", "position": [1]}]})", "bats.json: $.parts[0].position: expected [x, y]"},
+      {R"({"parts": [{"name": "a"}, {"name": "a"}]})",
+       "bats.json: $.parts[1].name: a second part named \"a\""},
+      {R"({"parts": [{"name": "a", "position": [1]}]})",
+       "bats.json: $.parts[0].position: expected [x, y]"},
       {R"({"parts": [{"name": "a", "colour": 1}]})", "bats.json: $.parts[0].colour: unknown key"},
-      {R"({"animations": [{"name": "x"}]})", "bats.json: $.animations[0]: an animation needs a \"duration\""},
-      {R"({"animations": [{"name": "x", "duration": -1}]})", "bats.json: $.animations[0].duration: a duration cannot be negative"},
+      {R"({"animations": [{"name": "x"}]})",
+       "bats.json: $.animations[0]: an animation needs a \"duration\""},
+      {R"({"animations": [{"name": "x", "duration": -1}]})",
+       "bats.json: $.animations[0].duration: a duration cannot be negative"},
       {R"({"animations": [{"name": "x", "duration": 1}, {"name": "x", "duration": 2}]})",
        "bats.json: $.animations[1].name: a second animation named \"x\""},
       {R"({"animations": [{"name": "x", "duration": 1, "timelines": {"ghost": {"alpha": [[0, 1]]}}}]})",
@@ -218,7 +227,8 @@ TEST(SkeletonData, BadFilesAreRefusedWithTheirPathAndReason) {
       {R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "duration": 1, "timelines": {"a": {"alpha": [[0.5, 1], [0.2, 0]]}}}]})",
        "bats.json: $.animations[0].timelines.a.alpha[1][0]: keys must be in time order"},
       {R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "duration": 1, "timelines": {"a": {"alpha": [[2, 1]]}}}]})",
-       "bats.json: $.animations[0].timelines.a.alpha[0][0]: the key's time lies outside 0 to the duration"},
+       "bats.json: $.animations[0].timelines.a.alpha[0][0]: the key's time lies outside 0 to the "
+       "duration"},
       {R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "duration": 1, "timelines": {"a": {"scale": [[0, 1]]}}}]})",
        "bats.json: $.animations[0].timelines.a.scale[0][1]: expected [x, y]"},
       {R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "duration": 1, "timelines": {"a": {"alpha": [[0, 1, "wobbly"]]}}}]})",

@@ -51,8 +51,9 @@ TEST(Tween, EasesComeFromTweeny) {
     Ease ease;
     float half;  // eased share at half time
   };
-  const Case cases[] = {{Ease::Linear, 0.5f},   {Ease::Stepped, 0},       {Ease::InQuad, 0.25f},
-                        {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},
+  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::Stepped, 0},
+                        {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
+                        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},
                         {Ease::OutCubic, 0.875f}, {Ease::InSine, 1 - std::cos(Mathf::PI / 4)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -60,7 +61,8 @@ TEST(Tween, EasesComeFromTweeny) {
     EXPECT_EQ(Evaluate(c.ease, 0), 0);
     EXPECT_EQ(Evaluate(c.ease, 1), 1);
     float value = -1;
-    FloatTween tween(2, 6, 2.0f, [&](float v) { value = v; }, c.ease);
+    FloatTween tween(
+        2, 6, 2.0f, [&](float v) { value = v; }, c.ease);
     tween.Step(1.0);
     EXPECT_NEAR(value, 2 + 4 * c.half, 1e-3f);
     tween.Step(1.0);
@@ -74,7 +76,8 @@ TEST(Tween, ToStartsFromThePropertysValueWhenItStarts) {
   TestWorld t;
   auto* owner = t.Create()->AddComponent<Owner>();
   float alpha = 0.8f;
-  auto tween = Tweens::To(*owner, [&] { return alpha; }, [&](float v) { alpha = v; }, 0, 0.4f);
+  auto tween = Tweens::To(
+      *owner, [&] { return alpha; }, [&](float v) { alpha = v; }, 0, 0.4f);
   t.Step(2, 0.1);
   EXPECT_NEAR(alpha, 0.4f, 1e-4f);
   t.Step(2, 0.1);

@@ -46,7 +46,8 @@ TEST_F(Typing, LettersAppearAtTheSetSpeed) {
 TEST_F(Typing, PunctuationHoldsTheNextLetter) {
   tw->punctuationPause = 0.3f;
   tw->ShowText("Hi, you.");
-  EXPECT_NEAR(tw->TypingTime(), 1.1, 1e-6) << "8 letters at 0.1 s and one pause after the comma; none after the end";
+  EXPECT_NEAR(tw->TypingTime(), 1.1, 1e-6)
+      << "8 letters at 0.1 s and one pause after the comma; none after the end";
   t.Step(6, 0.1);
   EXPECT_EQ(tw->shownText(), "Hi,");
   t.Step(1, 0.1);
