@@ -12,6 +12,8 @@ PACKAGES=(
 )
 # The fuzz targets (tools/fuzz.sh) build with clang and its sanitizer runtimes.
 if [ "${FUZZ:-0}" = 1 ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+# The format check (tools/check-format.sh) pins clang-format 14, so every machine agrees.
+if [ "${FORMAT:-0}" = 1 ]; then PACKAGES+=(clang-format-14); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
