@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/render/TextLayout.h"
 
 namespace noctel {
 
@@ -108,27 +110,98 @@ bool Font::Covers(const std::filesystem::path& fontFile, const std::string& text
   return all;
 }
 
+namespace {
+
+// Rows past this are not drawn: no texture is taller, and no screen shows them.
+constexpr int kMaxHeight = 16384;
+
+struct Layout {
+  std::vector<TextLine> lines;
+  std::vector<int> widths;
+  int width = 0, height = 0, lineSkip = 0;
+};
+
+// Lines and their sizes as the label shows them; false when the text takes no room.
+bool LayOut(TTF_Font* f, const std::string& text, int wrapWidth, int horizontal, Layout& out) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0 || w == 0) return false;
+  std::string slice;
+  out.lines = BreakLines(text, wrapWidth, [&](std::string_view s, int width) -> size_t {
+    slice.assign(s);
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(f, slice.c_str(), width, &extent, &count) != 0) return 0;
+    return static_cast<size_t>(std::max(0, count));
+  });
+  out.lineSkip = TTF_FontLineSkip(f);
+  out.widths.clear();
+  for (const TextLine& l : out.lines) {
+    int lw = 0;
+    slice.assign(text, l.begin, l.end - l.begin);
+    if (!slice.empty() && TTF_SizeUTF8(f, slice.c_str(), &lw, nullptr) != 0) lw = 0;
+    out.widths.push_back(lw);
+  }
+  const auto n = static_cast<int>(out.lines.size());
+  // A wrapping label's text takes the label's width, unless it is one line held to the left.
+  if (wrapWidth > 0 && (n > 1 || horizontal != 0))
+    w = wrapWidth;
+  else if (n > 1)
+    w = *std::max_element(out.widths.begin(), out.widths.end());
+  out.width = w;
+  const long long height =
+      std::max(h, out.lineSkip) + static_cast<long long>(out.lineSkip) * std::max(0, n - 1);
+  out.height = static_cast<int>(std::min<long long>(height, kMaxHeight));
+  return out.width > 0;
+}
+
+// Lays one line's glyphs into the picture, keeping the stronger alpha where lines overlap.
+void DrawLine(TTF_Font* f, const std::string& line, int x, int y, int width, int height,
+              std::vector<uint8_t>& px) {
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!drawn) return;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(drawn);
+  if (!rgba) return;
+  for (int row = 0; row < rgba->h && y + row < height; ++row) {
+    if (y + row < 0) continue;
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
+    uint8_t* dst = px.data() + (static_cast<size_t>(y + row) * width) * 4;
+    for (int col = 0; col < rgba->w; ++col) {
+      const int to = x + col;
+      if (to < 0 || to >= width) continue;
+      uint8_t* d = dst + static_cast<size_t>(to) * 4;
+      const uint8_t* s = src + static_cast<size_t>(col) * 4;
+      if (s[3] > d[3]) std::memcpy(d, s, 4);
+    }
+  }
+  SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Font::Rasterize(const std::filesystem::path& fontFile, int pixelSize,
                                         const std::string& text, int wrapWidth, int horizontal) {
   if (text.empty() || pixelSize <= 0) return nullptr;
   TTF_Font* f = Cache().Get(FontFor(fontFile, text), pixelSize);
   if (!f) return nullptr;
-  TTF_SetFontWrappedAlign(f, horizontal == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                             : horizontal == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                               : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
-      f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
-  if (!drawn) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  if (!rgba) return nullptr;
-  std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  int w = rgba->w, h = rgba->h;
-  SDL_FreeSurface(rgba);
+  Layout layout;
+  if (!LayOut(f, text, std::max(0, wrapWidth), horizontal, layout)) return nullptr;
+  const int w = layout.width, h = layout.height;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  std::string line;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const long long y = static_cast<long long>(i) * layout.lineSkip;
+    if (y >= h) break;
+    const TextLine& l = layout.lines[i];
+    if (l.end == l.begin) continue;
+    line.assign(text, l.begin, l.end - l.begin);
+    const int spare = w - layout.widths[i];
+    // Centred lines of a wrapping label round to the right, others to the left, as SDL_ttf's
+    // wrapped drawing placed them.
+    const int centred = wrapWidth > 0 ? (spare + 1) / 2 : spare / 2;
+    const int x = std::max(0, horizontal == 1 ? centred : horizontal == 2 ? spare : 0);
+    DrawLine(f, line, x, static_cast<int>(y), w, h, px);
+  }
   return Sprite::FromPixels("text", w, h, std::move(px));
 }
 
@@ -137,13 +210,14 @@ Vec2 Font::Measure(const std::filesystem::path& fontFile, int pixelSize, const s
   if (text.empty() || pixelSize <= 0) return {};
   TTF_Font* f = Cache().Get(FontFor(fontFile, text), pixelSize);
   if (!f) return {};
-  if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
+  if (wrapWidth <= 0 && text.find_first_of("\r\n") == std::string::npos) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {};
     return {static_cast<float>(w), static_cast<float>(h)};
   }
-  auto s = Rasterize(fontFile, pixelSize, text, wrapWidth);
-  return s ? Vec2{static_cast<float>(s->width()), static_cast<float>(s->height())} : Vec2{};
+  Layout layout;
+  if (!LayOut(f, text, std::max(0, wrapWidth), 0, layout)) return {};
+  return {static_cast<float>(layout.width), static_cast<float>(layout.height)};
 }
 
 void Codec<FontRef>::Load(const Json& j, FontRef& v, LoadContext& ctx, const std::string& path) {
