@@ -175,6 +175,9 @@ enum class Opened { Ok, Damaged, Failed };
 
 Opened OpenFile(const std::filesystem::path& file) {
   Store& store = TheStore();
+  std::error_code ec;
+  const bool fresh =
+      !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
   int rc =
       sqlite3_open_v2(file.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK)
@@ -185,8 +188,11 @@ Opened OpenFile(const std::filesystem::path& file) {
   }
   sqlite3_busy_timeout(store.db, 2000);
   // WAL keeps each commit safe from a killed process without an fsync per write; a second
-  // process (the prefs command) can read while the game runs.
-  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
+  // process (the prefs command) can read while the game runs. A new store holds nothing to lose
+  // yet, so it is laid out without waiting for the disk.
+  const char* const setUp[] = {fresh ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = NORMAL",
+                               "PRAGMA journal_mode = WAL", kSchema, "PRAGMA synchronous = NORMAL"};
+  for (const char* sql : setUp) {
     rc = sqlite3_exec(store.db, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
     if (Damaged(sqlite3_extended_errcode(store.db))) return Opened::Damaged;
