@@ -187,6 +187,9 @@ Opened OpenFile(const std::filesystem::path& file) {
     return Opened::Failed;
   }
   sqlite3_busy_timeout(store.db, 2000);
+  // Every commit is in the log already, as safe as during play: closing need not copy the log
+  // into the file and wait for the disk. A full log is folded in while the game writes.
+  sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // WAL keeps each commit safe from a killed process without an fsync per write; a second
   // process (the prefs command) can read while the game runs. A new store holds nothing to lose
   // yet, so it is laid out without waiting for the disk.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,13 @@ TEST(PlayerPrefsOpen, ADamagedStoreIsSetAsideAndAFreshOneStarted) {
     PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
   PlayerPrefs::Close();
   const auto file = dir.path() / "prefs.sqlite";
+  {  // the game leaves its values in the log; another program closing the file folds them in
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+  }
   const auto size = std::filesystem::file_size(file);
   ASSERT_GT(size, 4u * 4096);
   {
