@@ -117,7 +117,6 @@ constexpr int kMaxHeight = 16384;
 
 struct Layout {
   std::vector<TextLine> lines;
-  std::vector<int> widths;
   int width = 0, height = 0, lineSkip = 0;
 };
 
@@ -133,19 +132,19 @@ bool LayOut(TTF_Font* f, const std::string& text, int wrapWidth, int horizontal,
     return static_cast<size_t>(std::max(0, count));
   });
   out.lineSkip = TTF_FontLineSkip(f);
-  out.widths.clear();
-  for (const TextLine& l : out.lines) {
-    int lw = 0;
-    slice.assign(text, l.begin, l.end - l.begin);
-    if (!slice.empty() && TTF_SizeUTF8(f, slice.c_str(), &lw, nullptr) != 0) lw = 0;
-    out.widths.push_back(lw);
-  }
   const auto n = static_cast<int>(out.lines.size());
-  // A wrapping label's text takes the label's width, unless it is one line held to the left.
-  if (wrapWidth > 0 && (n > 1 || horizontal != 0))
+  // A wrapping label's text takes the label's width, unless it is one line held to the left;
+  // lines that only break at line feeds take the widest one's.
+  if (wrapWidth > 0 && (n > 1 || horizontal != 0)) {
     w = wrapWidth;
-  else if (n > 1)
-    w = *std::max_element(out.widths.begin(), out.widths.end());
+  } else if (n > 1) {
+    w = 0;
+    for (const TextLine& l : out.lines) {
+      int lw = 0;
+      slice.assign(text, l.begin, l.end - l.begin);
+      if (!slice.empty() && TTF_SizeUTF8(f, slice.c_str(), &lw, nullptr) == 0) w = std::max(w, lw);
+    }
+  }
   out.width = w;
   const long long height =
       std::max(h, out.lineSkip) + static_cast<long long>(out.lineSkip) * std::max(0, n - 1);
@@ -153,27 +152,34 @@ bool LayOut(TTF_Font* f, const std::string& text, int wrapWidth, int horizontal,
   return out.width > 0;
 }
 
-// Lays one line's glyphs into the picture, keeping the stronger alpha where lines overlap.
-void DrawLine(TTF_Font* f, const std::string& line, int x, int y, int width, int height,
-              std::vector<uint8_t>& px) {
+// Lays one line's glyphs into the picture (white, so only alpha differs), keeping the stronger
+// alpha where lines overlap.
+void DrawLine(TTF_Font* f, const std::string& line, int y, int horizontal, bool wrapped,
+              SDL_Surface* picture) {
+  const int width = picture->w, height = picture->h;
   SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
   if (!drawn) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  if (!rgba) return;
-  for (int row = 0; row < rgba->h && y + row < height; ++row) {
-    if (y + row < 0) continue;
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-    uint8_t* dst = px.data() + (static_cast<size_t>(y + row) * width) * 4;
-    for (int col = 0; col < rgba->w; ++col) {
-      const int to = x + col;
-      if (to < 0 || to >= width) continue;
-      uint8_t* d = dst + static_cast<size_t>(to) * 4;
-      const uint8_t* s = src + static_cast<size_t>(col) * 4;
-      if (s[3] > d[3]) std::memcpy(d, s, 4);
+  const int spare = width - drawn->w;
+  // Centred lines of a wrapping label round to the right, others to the left, as SDL_ttf's
+  // wrapped drawing placed them.
+  const int centred = wrapped ? (spare + 1) / 2 : spare / 2;
+  const int x = std::max(0, horizontal == 1 ? centred : horizontal == 2 ? spare : 0);
+  if (drawn->format->BytesPerPixel == 4 && drawn->format->Amask != 0) {  // as Blended draws
+    const Uint32 aMask = drawn->format->Amask;
+    const int shift = drawn->format->Ashift;
+    for (int row = std::max(0, -y); row < drawn->h && y + row < height; ++row) {
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(drawn->pixels) +
+                                                        static_cast<ptrdiff_t>(row) * drawn->pitch);
+      uint8_t* dst =
+          static_cast<uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y + row) * picture->pitch;
+      for (int col = std::max(0, -x); col < drawn->w && x + col < width; ++col) {
+        const auto a = static_cast<uint8_t>((src[col] & aMask) >> shift);
+        uint8_t& d = dst[static_cast<size_t>(x + col) * 4 + 3];
+        if (a > d) d = a;
+      }
     }
   }
-  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(drawn);
 }
 
 }  // namespace
@@ -186,8 +192,10 @@ std::shared_ptr<Sprite> Font::Rasterize(const std::filesystem::path& fontFile, i
   Layout layout;
   if (!LayOut(f, text, std::max(0, wrapWidth), horizontal, layout)) return nullptr;
   const int w = layout.width, h = layout.height;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!picture) return nullptr;
+  // White where nothing is drawn too, as the glyphs' edges are.
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 255, 255, 0));
   std::string line;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const long long y = static_cast<long long>(i) * layout.lineSkip;
@@ -195,14 +203,9 @@ std::shared_ptr<Sprite> Font::Rasterize(const std::filesystem::path& fontFile, i
     const TextLine& l = layout.lines[i];
     if (l.end == l.begin) continue;
     line.assign(text, l.begin, l.end - l.begin);
-    const int spare = w - layout.widths[i];
-    // Centred lines of a wrapping label round to the right, others to the left, as SDL_ttf's
-    // wrapped drawing placed them.
-    const int centred = wrapWidth > 0 ? (spare + 1) / 2 : spare / 2;
-    const int x = std::max(0, horizontal == 1 ? centred : horizontal == 2 ? spare : 0);
-    DrawLine(f, line, x, static_cast<int>(y), w, h, px);
+    DrawLine(f, line, static_cast<int>(y), horizontal, wrapWidth > 0, picture);
   }
-  return Sprite::FromPixels("text", w, h, std::move(px));
+  return Sprite::FromSurface("text", picture);
 }
 
 Vec2 Font::Measure(const std::filesystem::path& fontFile, int pixelSize, const std::string& text,

@@ -42,12 +42,21 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int heig
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch,
                 rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  return FromSurface(std::move(name), surf);
+}
+
+std::shared_ptr<Sprite> Sprite::FromSurface(std::string name, SDL_Surface* rgba) {
+  if (!rgba) return nullptr;
+  if (rgba->format->format != SDL_PIXELFORMAT_RGBA32 || rgba->w <= 0 || rgba->h <= 0) {
+    SDL_FreeSurface(rgba);
+    return nullptr;
+  }
   std::shared_ptr<Sprite> s(new Sprite());
   s->name_ = std::move(name);
-  s->width_ = width;
-  s->height_ = height;
+  s->width_ = rgba->w;
+  s->height_ = rgba->h;
   s->uid_ = g_nextUid++;
-  s->surface_ = surf;
+  s->surface_ = rgba;
   return s;
 }
 

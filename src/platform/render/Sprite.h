@@ -26,6 +26,8 @@ class Sprite {
   // A sprite made in code from RGBA bytes (row by row, top row first).
   static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
                                             std::vector<uint8_t> rgba);
+  // A sprite that takes over an RGBA32 surface made in code (null when it is none).
+  static std::shared_ptr<Sprite> FromSurface(std::string name, SDL_Surface* rgba);
 
   ~Sprite();
   Sprite(const Sprite&) = delete;
