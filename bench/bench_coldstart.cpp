@@ -2,7 +2,7 @@
 // starts the bare program (bench/bare_window) and the game (`noctel --frames 1`, a fresh profile),
 // each from its launch to its exit after the first presented frame. Needs a display (run it under
 // xvfb-run); a machine without a sound device shows that the game does not wait for one.
-//   bench_coldstart [rounds]
+//   bench_coldstart [rounds] [another noctel binary, to compare a change side by side]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,18 +56,22 @@ int main(int argc, char** argv) {
   std::string bare = (dir / "bare_window").string(), game = (dir / "noctel").string();
   auto profile =
       std::filesystem::temp_directory_path() / ("noctel-coldstart-" + std::to_string(getpid()));
-  std::vector<double> bareMs, gameMs;
+  const std::string other = argc > 2 ? argv[2] : "";
+  std::vector<double> bareMs, gameMs, otherMs;
   for (int i = 0; i < rounds + 1; ++i) {
     std::filesystem::remove_all(profile);
     double b = RunMs({bare});
     double g = RunMs({game, "--frames", "1", "--profile", profile.string()});
-    if (b < 0 || g < 0) {
-      std::fprintf(stderr, "a run failed (bare %.0f, game %.0f)\n", b, g);
+    std::filesystem::remove_all(profile);
+    double o = other.empty() ? 0 : RunMs({other, "--frames", "1", "--profile", profile.string()});
+    if (b < 0 || g < 0 || o < 0) {
+      std::fprintf(stderr, "a run failed (bare %.0f, game %.0f, other %.0f)\n", b, g, o);
       return 1;
     }
     if (i == 0) continue;  // the first round fills the file cache
     bareMs.push_back(b);
     gameMs.push_back(g);
+    otherMs.push_back(o);
   }
   std::filesystem::remove_all(profile);
   double mb = Median(bareMs), mg = Median(gameMs);
@@ -76,5 +80,9 @@ int main(int argc, char** argv) {
   std::printf("noctel, first frame:        median %.1f ms (min %.1f)\n", mg,
               *std::min_element(gameMs.begin(), gameMs.end()));
   std::printf("ratio %.2f (goal at most 1.15), %d rounds side by side\n", mg / mb, rounds);
+  if (!other.empty())
+    std::printf("%s, first frame: median %.1f ms (min %.1f), ratio %.2f\n", other.c_str(),
+                Median(otherMs), *std::min_element(otherMs.begin(), otherMs.end()),
+                Median(otherMs) / mb);
   return 0;
 }
