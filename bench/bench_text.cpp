@@ -38,6 +38,20 @@ BENCHMARK(BM_WrappedText)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// The lines alone, as a label's size is measured: no picture.
+void BM_WrappedTextLines(benchmark::State& state) {
+  const auto font = noctel::Font::Find(noctel::Font::kDefault);
+  const std::string text = Story(static_cast<size_t>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(noctel::Font::Measure(font, kPixelSize, text, kWrap));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WrappedTextLines)
+    ->RangeMultiplier(4)
+    ->Range(1 << 6, 1 << 16)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 void BM_SdlWrappedText(benchmark::State& state) {
   TTF_Init();
   TTF_Font* f = TTF_OpenFont(noctel::Font::Find(noctel::Font::kDefault).c_str(), kPixelSize);
