@@ -80,8 +80,10 @@ bool AnswerGiven() {
 }
 
 // A press speaks the pressed button's label, heard before the press changes the scene.
-[[maybe_unused]] const bool hooked =
-    (Button::PressHook() = [](const Button& b) { Speech::SpeakButton(b); }, true);
+[[maybe_unused]] const bool hooked = [] {
+  Button::PressHook() = [](const Button& b) { Speech::SpeakButton(b); };
+  return true;
+}();
 
 }  // namespace
 
@@ -242,8 +244,7 @@ std::string Speech::LabelKey(const Button& button) {
 void Speech::SpeakButton(const Button& button) {
   if (!Enabled()) return;
   if (std::string key = LabelKey(button); !key.empty()) return Speak(key, true);
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>())
-    SpeakShown(text->text, true);
+  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) SpeakShown(text->text, true);
 }
 
 void Speech::SpeakPanel(const GameObject& panel) {

@@ -346,7 +346,8 @@ TEST(AudioOnly, TheScreenDrawsOnlyBlackWhileTheGamePlaysOnAndTheChangeIsSaid) {
   HeadlessMixer& mixer = *t.world.GetSystem<AudioSystem>()->recorder();
   t.StepSeconds(4);
   Names said;
-  for (const MixerRecord& r : mixer.RecordsOf(MixerOp::OneShot)) said.push_back(std::string(r.clip));
+  for (const MixerRecord& r : mixer.RecordsOf(MixerOp::OneShot))
+    said.push_back(std::string(r.clip));
   EXPECT_EQ(said, (Names{"AudioOnly_id", "On_id", "AudioOnly_id", "Off_id"}));
 }
 
