@@ -12,6 +12,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -45,6 +46,9 @@ void GameLoader::Start() {
     playerID = PlayerPrefs::GetString(KeyName(KeyPref::playerId));
   } else if (starts <= 0 && !unreadable) {
     if (earphones) earphones->SetActive(true);
+    // Heard before anyone could turn speaking on; the question's answer may come in the level.
+    Speech::SpeakAlways("Earphones_id");
+    Speech::AskOnFirstStart();
     StartCoroutine(DisplayAndStart());
     if (letters.empty())
       Debug::LogError("GameLoader has no letters: the player identifier is not made");
@@ -71,6 +75,7 @@ void GameLoader::Start() {
   }
   sceneToLoad = PlayerPrefs::GetString(KeyName(KeyPref::level));
   if (sceneToLoad.empty() && buttonContinue) buttonContinue->gameObject().SetActive(false);
+  if (!Speech::Asking()) Speech::SpeakChoices();
   Debug::Log("Souls player :" + PlayerPrefs::GetString(KeyName(KeyPref::ssss)));
 }
 

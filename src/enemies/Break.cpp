@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/physics/Collider2D.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -28,7 +29,7 @@ void Break::Start() {
 }
 
 void Break::ShowPanel(bool on) {
-  if (BreakActionPanel) BreakActionPanel->SetActive(on);
+  if (BreakActionPanel) Speech::ShowAction(*BreakActionPanel, on);
 }
 
 void Break::OnTriggerEnter2D(Collider2D& other) {

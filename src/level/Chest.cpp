@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/MenuNav.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -55,7 +56,7 @@ void Chest::Update() { PlayerOnRange(); }
 bool Chest::PlayerOnRange() {
   playerOnRange = PlayerInRange(transform().position().xy(), radius, saviorLayer);
   const bool available = playerOnRange && coffinIsRevealed && !rewardGiven;
-  if (openActionPanel) openActionPanel->SetActive(available);
+  if (openActionPanel) Speech::ShowAction(*openActionPanel, available);
   return available;
 }
 
@@ -68,6 +69,7 @@ void Chest::OnTriggerEnter2D(Collider2D& other) {
   coffinIsRevealed = true;
   if (audioSource) audioSource->PlayOneShot(soundToPlay);
   StartCoroutine(RevealChest());
+  Speech::Tell("ChestFound_id");
   if (achievement) Achievement::UnlockNoctelAchievement(achievementName);
 }
 

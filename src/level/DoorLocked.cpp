@@ -6,6 +6,7 @@
 #include "platform/nav/AstarPath.h"
 #include "platform/physics/Collider2D.h"
 #include "player/PlayerMotor.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -34,6 +35,7 @@ void DoorLocked::Reveal(GameObject& wave) {
   for (const Ref<SpriteRenderer>& renderer : sprite)
     if (renderer) renderer->SetEnabled(true);
   if (light) light->intensity = 1;
+  Speech::Tell("DoorFound_id");
 }
 
 // Every touch adds one for each needed person following the player, up to the total: the count

@@ -13,6 +13,7 @@
 #include "platform/nav/AIPath.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -45,6 +46,7 @@ void DoorReveal::OnTriggerEnter2D(Collider2D& other) {
     doorIsRevealed = true;
     if (audioSource) audioSource->PlayOneShot(soundToPlay);
     if (light) light->intensity = 1;
+    Speech::Tell("DoorFound_id");
   }
   if (sprite) sprite->SetEnabled(true);
 }
@@ -100,7 +102,10 @@ void DoorReveal::TakeDelivery() {
 
 void DoorReveal::Win() {
   winStatus = true;
-  if (win) win->SetActive(true);
+  if (win) {
+    win->SetActive(true);
+    Speech::SpeakPanel(*win);
+  }
   if (GameUtilization* analytics = GameUtilization::gameUtilization.get())
     analytics->EventLevelEnd_AnalyticsFB(SceneManager::GetActiveScene().name + "_" +
                                          Application::version());

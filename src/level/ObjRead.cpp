@@ -2,6 +2,7 @@
 
 #include "level/Parchment.h"
 #include "level/PlayerRange.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -10,7 +11,7 @@ NOCTEL_REGISTER(ObjRead)
 bool ObjRead::PlayerOnRange() {
   playerOnRange = PlayerInRange(transform().position().xy(), radius, saviorLayer);
   const bool near = static_cast<bool>(playerOnRange);
-  if (openActionPanel) openActionPanel->SetActive(near);
+  if (openActionPanel) Speech::ShowAction(*openActionPanel, near);
   return near;
 }
 

@@ -1,6 +1,7 @@
 #include "level/Parchment.h"
 
 #include "ui/MenuNav.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -64,6 +65,8 @@ Routine Parchment::ShowWrittings(std::string txtId_i) {
   }
   std::string text =
       txtLocalizer ? txtLocalizer->TranslateDynamically(txtId_i).value_or("") : txtId_i;
+  // Heard as it types: a new reading cuts the one before.
+  Speech::Speak(txtId_i, true);
   if (txtAnim)
     txtAnim->ShowText(text);
   else if (txtLabel)

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -54,7 +55,7 @@ bool PushDoor::PlayerOnRange() {
   const Vec2 at = transform().position().xy();
   playerOnRange = PlayerInRange({at.x + xCorrect, at.y + yCorrect}, radius, saviorLayer);
   const bool available = playerOnRange && !doorOpened;
-  if (openActionPanel) openActionPanel->SetActive(available);
+  if (openActionPanel) Speech::ShowAction(*openActionPanel, available);
   return available;
 }
 

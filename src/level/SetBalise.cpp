@@ -11,6 +11,7 @@
 #include "platform/nav/AstarPath.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
+#include "ui/Speech.h"
 #include "ui/TextLocaliserUI.h"
 
 namespace noctel {
@@ -39,6 +40,7 @@ void SetBalise::Start() {
 
 void SetBalise::ShowCount() {
   if (baliseNumbText) baliseNumbText->text = std::to_string(baliseNumb);
+  Speech::TellCount("Beacons_id", baliseNumb);
 }
 
 std::optional<std::string> SetBalise::Translate(const char* key) {

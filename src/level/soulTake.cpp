@@ -11,6 +11,7 @@
 #include "level/PlayerRange.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -46,7 +47,7 @@ void soulTake::SetQty(int value_i) {
 bool soulTake::PlayerOnRange() {
   playerOnRange = PlayerInRange(transform().position().xy(), radius, saviorLayer);
   const bool available = playerOnRange && !objectTaken;
-  if (openActionPanel) openActionPanel->SetActive(available);
+  if (openActionPanel) Speech::ShowAction(*openActionPanel, available);
   return available;
 }
 
@@ -69,6 +70,7 @@ void soulTake::RewardPlayer() {
   PlayerPrefSave::SaveStringPref(KeyName(KeyPref::ssss), encrpt->EncrptN(total));
   if (GameObject* display = GameObject::FindWithTag("SoulsQty"))
     if (auto* text = display->GetComponent<Text>()) text->text = std::to_string(total);
+  Speech::TellCount("Souls_id", total);
   // The panel may belong to the level's interface: a taken pickup must not leave its button behind.
   if (openActionPanel) openActionPanel->SetActive(false);
   Destroy(&gameObject());

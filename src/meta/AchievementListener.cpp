@@ -13,6 +13,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
 #include "ui/LocalizationSystem.h"
+#include "ui/Speech.h"
 #include "ui/TextLocaliserUI.h"
 
 namespace noctel {
@@ -208,6 +209,8 @@ Routine AchievementListener::PopUpUnlockedAchievement() {
   if (achievementTitle) achievementTitle->text = Translated(shown.title);
   if (achievementImage) achievementImage->sprite = shown.icon;
   if (audioSource && achievementClip) audioSource->PlayOneShot(achievementClip);
+  Speech::Speak("AchievementUnlocked_id");
+  Speech::Speak(shown.title);
   float timer = 0;
   while (timer < kSlide) {
     SetPanel(Slide(kHidden, kShown, timer / kSlide));

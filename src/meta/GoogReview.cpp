@@ -4,6 +4,7 @@
 #include "meta/GoogleServices.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -30,7 +31,10 @@ void GoogReview::Start() {
 }
 
 void GoogReview::AskReview() {
-  if (Container) Container->SetActive(true);
+  if (Container) {
+    Container->SetActive(true);
+    Speech::SpeakPanel(*Container);
+  }
   Debug::Log("Called by the button WIN to ask review");
   if (starRate < 1) return;
   if (starRate < 4) {

@@ -9,6 +9,7 @@
 #include "meta/GoogleServices.h"
 #include "meta/SoulsBalance.h"
 #include "platform/Log.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -43,7 +44,10 @@ void Shop::SaveAndContinue() {
   if (!held) return;
   const int price = std::max(savePrice, 0);  // a save never pays the player
   if (*held < price) {
-    if (notEnoughSoulsSave) notEnoughSoulsSave->SetActive(true);
+    if (notEnoughSoulsSave) {
+      notEnoughSoulsSave->SetActive(true);
+      Speech::SpeakPanel(*notEnoughSoulsSave);
+    }
     return;
   }
   GameManagement* flow = GameManagement::gameManagement.get();

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "player/Swipe.h"
 #include "senses/SaveAlert.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -57,7 +58,10 @@ Routine Life::FadeAndDie() {
     if (backgroundDie) backgroundDie->color = Blend(Color::clear(), backColor, elapsed / duration);
     co_await NextFrame();
   } while (elapsed < duration);
-  if (lost) lost->SetActive(true);
+  if (lost) {
+    lost->SetActive(true);
+    Speech::SpeakPanel(*lost);
+  }
 }
 
 Routine Life::DeathAndDecay() {

@@ -7,6 +7,7 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SpriteRenderer.h"
 #include "senses/waveMotor.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -90,6 +91,7 @@ void SaveAlert::DetectPlayer() {
   if (!personAdd) {
     if (audiosource) audiosource->PlayOneShot(thankYouClip);
     personAdd = true;
+    Speech::Tell("PersonFollows_id");
     if (player) {
       KeyToCollect saved;
       saved.keyPerson = &gameObject();

@@ -1,6 +1,7 @@
 #include "ui/MenuNav.h"
 
 #include "ui/RatioAdapter.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -24,6 +25,7 @@ void MenuNav::OpenPanel() {
       // forceAdapt without an adapter still shows the panel where it was designed.
       panel->SetAnchoredPosition({0, 0});
     }
+    Speech::SpeakPanel(panel->gameObject());
   }
 }
 

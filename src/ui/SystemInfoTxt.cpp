@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -38,6 +39,7 @@ void SystemInfoTxt::UpdateText(const std::string& txtToDisplay_i) {
   if (!text) text = line->GetComponentInChildren<Text>(true);
   textToDisplay = text;
   if (text) text->text = txtToDisplay_i;
+  Speech::SpeakShown(txtToDisplay_i);
   Vec2 startPos{0, 0};
   std::erase_if(rising_, [](const Ref<GameObject>& l) { return !l; });
   if (auto* rt = line->GetComponent<RectTransform>()) {

@@ -4,8 +4,11 @@
 
 #include "DoorsKit.h"
 #include "level/DoorLocked.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/LocalizationSystem.h"
+#include "ui/Speech.h"
 
 namespace noctel::doors_test {
 namespace {
@@ -153,6 +156,27 @@ TEST(DoorLocked, WithoutPeopleItVanishesWithItsLeafAndTriggerAtTheTouch) {
   EXPECT_FALSE(d.door->gameObject().activeSelf());
   EXPECT_FALSE(d.door->doorUnlocked);
   EXPECT_EQ(d.Corridor()[6], '.');
+}
+
+// Audio-only play: the reveal, which only the picture showed, is said once; the count of the
+// status line is said as its parts; a person who starts following says so.
+TEST(DoorLocked, InAudioOnlyModeTheRevealThePeopleCountAndAFollowerAreSaid) {
+  LockedDoor d;
+  LocalizationSystem::Reset();
+  PlayerPrefs::SetInt(Speech::kAudioOnlyKey, 1);
+  d.Reveal();
+  d.Wave({7.4f, 0.3f});
+  d.Rescue("Anna");
+  d.Touch();
+  d.t.StepSeconds(8);
+  d.Put(d.player(), {1, 2});
+  d.t.StepSeconds(3);
+  std::vector<std::string> said;
+  for (auto& r : d.t.world.GetSystem<AudioSystem>()->recorder()->RecordsOf(MixerOp::OneShot))
+    if (r.source == Speech::kVoiceName) said.push_back(std::string(r.clip));
+  EXPECT_EQ(said, (std::vector<std::string>{"DoorFound_id", "KeyNeed_id", "num_1", "num_2",
+                                            "PersonFollows_id"}));
+  LocalizationSystem::Reset();
 }
 
 }  // namespace

@@ -39,8 +39,15 @@ uint32_t U32(const unsigned char* p) {
 }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// 16-bit samples of a PCM WAV file (8, 16, 24 and 32-bit integers, 32-bit floats), channels
-// interleaved. False for anything else.
+// One G.711 mu-law byte (the spoken texts' form) as a 16-bit sample.
+int MuLaw(unsigned char u) {
+  u = static_cast<unsigned char>(~u);
+  int t = (((u & 0x0F) << 3) + 0x84) << ((u & 0x70) >> 4);
+  return (u & 0x80) ? 0x84 - t : t - 0x84;
+}
+
+// 16-bit samples of a PCM WAV file (8, 16, 24 and 32-bit integers, 32-bit floats, 8-bit
+// mu-law), channels interleaved. False for anything else.
 bool DecodeWav(const std::string& path, std::vector<int16_t>& out, int& channels, int& rate) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
@@ -63,7 +70,7 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, int& channels
       if (format == 0xFFFE && size >= 26) format = U16(b + 24);  // extensible: the sub-format's tag
     } else if (std::memcmp(h, "data", 4) == 0 && channels > 0 && rate > 0) {
       int bytes = bits / 8;
-      if (bytes <= 0 || (format != 1 && format != 3)) return false;
+      if (bytes <= 0 || (format != 1 && format != 3 && format != 7)) return false;
       size_t n = size / static_cast<size_t>(bytes);
       out.resize(n);
       for (size_t i = 0; i < n; ++i) {
@@ -74,6 +81,8 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, int& channels
           std::memcpy(&v, &u, 4);
         } else if (format == 1 && bytes == 1) {
           v = (static_cast<int>(s[0]) - 128) / 128.f;
+        } else if (format == 7 && bytes == 1) {
+          v = static_cast<float>(MuLaw(s[0])) / 32768.f;
         } else if (format == 1 && bytes == 2) {
           v = static_cast<int16_t>(U16(s)) / 32768.f;
         } else if (format == 1 && bytes == 3) {

@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/ScriptActions.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
@@ -317,10 +318,19 @@ DrawList RenderSystem::BuildFrame() {
   return out;
 }
 
+bool RenderSystem::StoredAudioOnly() {
+  return PlayerPrefs::IsOpen() && PlayerPrefs::GetInt(kAudioOnlyKey) != 0;
+}
+
 void RenderSystem::BuildFrameInto(DrawList& out) {
   out.Rebuild();
   out.width = Screen::width();
   out.height = Screen::height();
+  if (audioOnly_) {  // nothing but black; the sound tells everything
+    out.background = Color::black();
+    out.Finish();
+    return;
+  }
   Camera* cam = Camera::main();
   out.background = cam ? cam->backgroundColor : Color::black();
   View view = View::Of(cam);

@@ -59,7 +59,15 @@ class RenderSystem : public WorldSystem {
   };
   void AddDebugShape(DebugShape s);
 
+  // The stored audio-only setting (1: every frame is black while the game plays on, for players
+  // who play by ear). Read when the world is made and by ApplySettings.
+  static constexpr const char* kAudioOnlyKey = "audioOnly";
+  static bool StoredAudioOnly();
+  void ApplySettings() { audioOnly_ = StoredAudioOnly(); }
+  bool audioOnly() const { return audioOnly_; }
+
  private:
+  bool audioOnly_ = StoredAudioOnly();
   RenderOutput* output_ = nullptr;
   std::vector<RenderContributor*> contributors_;
   DrawList last_;

@@ -11,8 +11,14 @@ bool Button::Press() {
   if (!IsInteractable()) return false;
   // Heard before the calls run: one of them may load another scene.
   ButtonSound::Pressed();
+  if (PressHook()) PressHook()(*this);
   onClick.Invoke();
   return true;
+}
+
+std::function<void(const Button&)>& Button::PressHook() {
+  static std::function<void(const Button&)> hook;
+  return hook;
 }
 
 Color Button::currentTint() const {

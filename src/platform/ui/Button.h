@@ -4,6 +4,8 @@
 // the calls bound in the level data, then the listeners added in code. While not interactable
 // it ignores presses and its graphics are drawn in disabledColor. Every press plays the
 // ButtonSound's clip.
+#include <functional>
+
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
 
@@ -24,6 +26,8 @@ class Button : public Component {
   // The colour its graphics are multiplied by now.
   Color currentTint() const;
   void SetHeld(bool held) { held_ = held; }
+  // What the game does with every press, before its calls (the spoken label); empty: nothing.
+  static std::function<void(const Button&)>& PressHook();
 
   static void Reflect(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable)
