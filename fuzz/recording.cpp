@@ -1,6 +1,7 @@
 // Session recordings: parsed or refused with a line number.
-#include "Setup.h"
 #include "platform/Recording.h"
+
+#include "Setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;

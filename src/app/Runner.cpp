@@ -291,6 +291,7 @@ int RunHeadless(const RunOptions& given) {
       code = 1;
     } else {
       SessionRecorder* rec = recording.get();
+      if (rec) rec->Started(world);
       ScriptPlayer player(script, rec);
       long frames = 0;
       if (o.frames)
@@ -374,6 +375,7 @@ int RunWindowed(const RunOptions& given, Window& window) {
       code = 1;
     } else {
       SessionRecorder* rec = recording.get();
+      if (rec) rec->Started(world);
       std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "
                 << window.rendererName() << (window.vsync() ? " with vsync" : "") << "\n";
       if (rec) std::cerr << "noctel: this session is recorded in " << rec->file().string() << "\n";

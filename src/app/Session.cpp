@@ -64,8 +64,9 @@ RecordedEvent FromInput(const InputSystem::Event& e) {
     case InputKind::MouseDown:
     case InputKind::MouseUp:
       r.kind = Kind::Mouse;
-      r.word = e.kind == InputKind::MouseMove ? "move" : e.kind == InputKind::MouseDown ? "down"
-                                                                                        : "up";
+      r.word = e.kind == InputKind::MouseMove   ? "move"
+               : e.kind == InputKind::MouseDown ? "down"
+                                                : "up";
       break;
   }
   return r;
@@ -152,8 +153,12 @@ std::optional<std::string> Perform(World& world, const RecordedEvent& e) {
     case Kind::Tap:
     case Kind::Ad:
     case Kind::Review: {
-      ScriptAction a{0, e.kind == Kind::Tap ? "tap" : e.kind == Kind::Ad ? "ad" : "review",
-                     {e.kind == Kind::Tap ? e.text : e.word}, e.line};
+      ScriptAction a{0,
+                     e.kind == Kind::Tap  ? "tap"
+                     : e.kind == Kind::Ad ? "ad"
+                                          : "review",
+                     {e.kind == Kind::Tap ? e.text : e.word},
+                     e.line};
       const ScriptActions::Handler* h = ScriptActions::Find(a.verb);
       if (!h) return a.verb + " has no handler in this build";
       return (*h)(world, a);
@@ -203,6 +208,7 @@ class Replayer {
     if (auto* overlay = world_.GetSystem<ServiceOverlay>()) overlay->SetWindowed(rec_.window);
     if (input) input->SetReplaying(true);
     size_t nextHash = 0;
+    if (!CheckHashes(nextHash)) return 3;  // the start scene loaded as it did
     auto last = std::chrono::steady_clock::now();
     for (size_t i = 0; i < rec_.frames.size(); ++i) {
       if (!Between(frames[i])) return 3;
@@ -244,9 +250,10 @@ class Replayer {
     std::cerr << "noctel: " << file_ << ": line " << h.line
               << ": the replay differs from the recording at frame " << h.frame
               << " (recorded state hash " << HashText(h.hash) << ", replayed " << HashText(now)
-              << "); the frames since frame "
-              << (next >= 2 ? rec_.hashes[next - 2].frame : 0)
-              << " matched\n";
+              << ")";
+    if (next >= 2)
+      std::cerr << "; the state still matched at frame " << rec_.hashes[next - 2].frame;
+    std::cerr << "\n";
     return false;
   }
 
@@ -373,6 +380,10 @@ void SessionRecorder::InputApplied(const RecordedEvent& e) {
   inputLines_ += '\n';
 }
 
+void SessionRecorder::Started(World& world) {
+  if (!ended_) Write(HashLine(0, StateHash(world)) + "\n");
+}
+
 void SessionRecorder::BeforeStep(double dt) {
   frameLine_ = FrameLine(dt, lastDt_) + "\n";
   lastDt_ = dt;
@@ -407,7 +418,7 @@ void SessionRecorder::ReportCrashes() {
   if (installed) return;
   installed = true;
   for (int sig : kCrashSignals) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnCrashSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, &gPrevious[sig]);
@@ -434,7 +445,8 @@ std::filesystem::path NewSessionFile(const std::filesystem::path& profile, int k
   // The oldest go first: names sort by the time they were started.
   std::vector<std::filesystem::path> kept;
   for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.path().extension() == ".rec" && entry.path().filename().string().rfind("session-", 0) == 0)
+    if (entry.path().extension() == ".rec" &&
+        entry.path().filename().string().rfind("session-", 0) == 0)
       kept.push_back(entry.path());
   std::sort(kept.begin(), kept.end());
   for (size_t i = 0; i + static_cast<size_t>(std::max(keep - 1, 0)) < kept.size(); ++i)

@@ -29,6 +29,8 @@ class SessionRecorder {
   void Attach(World& world);
   // Something that reached the game between frames (a tap, an ad's answer, a new screen size).
   void Between(const RecordedEvent& e);
+  // The state the start scene loaded into, before any frame (hash line of frame 0).
+  void Started(World& world);
   void BeforeStep(double dt);
   void AfterStep(World& world);
   // The end line with the final hash; nothing is written afterwards.

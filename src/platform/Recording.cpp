@@ -381,14 +381,12 @@ std::string RecordingHeader(const Recording& r) {
 std::string RecordedEventLine(const RecordedEvent& e) {
   switch (e.kind) {
     case Kind::Touch:
-      return "touch " + e.word + " " + std::to_string(e.id) + " " + Number(e.x) + " " +
-             Number(e.y);
+      return "touch " + e.word + " " + std::to_string(e.id) + " " + Number(e.x) + " " + Number(e.y);
     case Kind::Key:
       return "key " + e.word + " " + e.text;
     case Kind::Mouse:
       if (e.word == "move") return "mouse move " + Number(e.x) + " " + Number(e.y);
-      return "mouse " + e.word + " " + std::to_string(e.id) + " " + Number(e.x) + " " +
-             Number(e.y);
+      return "mouse " + e.word + " " + std::to_string(e.id) + " " + Number(e.x) + " " + Number(e.y);
     case Kind::Pause:
       return "pause";
     case Kind::Resume:

@@ -17,16 +17,16 @@ class World;
 // One thing that reached the game, as a recording line holds it.
 struct RecordedEvent {
   enum class Kind {
-    Touch,         // word: down|move|up|cancel, id: finger, x y: screen pixels
-    Key,           // word: down|up, text: the key's name
-    Mouse,         // word: move|down|up, id: button, x y
-    Pause,         // the application paused
-    Resume,        // and resumed
-    Focus,         // word: in|out; the window's focus (its pause or resume follows on its own)
-    Screen,        // id: width, x: height (whole pixels)
-    Tap,           // text: the pressed button's object name
-    Ad,            // word: finished|skipped|failed
-    Review,        // word: ok|fail
+    Touch,   // word: down|move|up|cancel, id: finger, x y: screen pixels
+    Key,     // word: down|up, text: the key's name
+    Mouse,   // word: move|down|up, id: button, x y
+    Pause,   // the application paused
+    Resume,  // and resumed
+    Focus,   // word: in|out; the window's focus (its pause or resume follows on its own)
+    Screen,  // id: width, x: height (whole pixels)
+    Tap,     // text: the pressed button's object name
+    Ad,      // word: finished|skipped|failed
+    Review,  // word: ok|fail
   };
   Kind kind = Kind::Pause;
   std::string word;

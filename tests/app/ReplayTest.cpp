@@ -104,8 +104,8 @@ TEST(Replay, OneChangedTouchStopsTheReplayAtTheFirstFrameThatDiffers) {
   } cases[] = {{1, true}, {60, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hashEvery);
-    Recorded rec = RecordLevel(dir, "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n",
-                               c.hashEvery, 2);
+    Recorded rec =
+        RecordLevel(dir, "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n", c.hashEvery, 2);
     auto lines = Lines(ReadFile(rec.file));
     int downs = 0, frameOfChange = 1;  // a line belongs to the frame of the next "f" line
     size_t changed = 0, up = 0;
@@ -130,6 +130,21 @@ TEST(Replay, OneChangedTouchStopsTheReplayAtTheFirstFrameThatDiffers) {
   }
 }
 
+TEST(Replay, AChangedStartIsCaughtBeforeTheFirstFrame) {
+  TempFolder dir;
+  Recorded rec = RecordLevel(dir, "0.5 key right\n", 60, 1);
+  auto lines = Lines(ReadFile(rec.file));
+  auto souls = std::find(lines.begin(), lines.end(), "store string ssss Zqqq");
+  ASSERT_NE(souls, lines.end());
+  *souls = "store string ssss Zqqr";  // another balance
+  const auto edited = dir.path() / "edited.rec";
+  WriteFile(edited, Joined(lines));
+  auto r = Replay(edited, dir);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("differs from the recording at frame 0 "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("still matched"), std::string::npos) << r.err;
+}
+
 TEST(Replay, DamagedRecordingsStopWithTheFileTheLineAndTheReason) {
   TempFolder dir;
   Recorded rec = RecordLevel(dir, "0.5 key right\n", 60, 1);
@@ -145,8 +160,7 @@ TEST(Replay, DamagedRecordingsStopWithTheFileTheLineAndTheReason) {
     std::string text;
     std::string reason;
   } cases[] = {
-      {"a scene that is gone",
-       edit([](auto& l) { l[1] = "scene LvlGone"; }),
+      {"a scene that is gone", edit([](auto& l) { l[1] = "scene LvlGone"; }),
        "line 2: the recording starts in the scene \"LvlGone\", which the scene list no longer has"},
       {"a key this game does not know",
        edit([&](auto& l) { l.insert(l.begin() + bodyStart, "key down Hyperspace"); }),
@@ -164,8 +178,7 @@ TEST(Replay, DamagedRecordingsStopWithTheFileTheLineAndTheReason) {
     WriteFile(file, c.text);
     auto r = Replay(file, dir);
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("noctel: " + file.string() + ": " + c.reason), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("noctel: " + file.string() + ": " + c.reason), std::string::npos) << r.err;
   }
   auto folder = Replay(dir.path(), dir);
   EXPECT_EQ(folder.code, 2);
@@ -175,9 +188,10 @@ TEST(Replay, DamagedRecordingsStopWithTheFileTheLineAndTheReason) {
 TEST(Replay, AKilledSessionSaysWhereItsRecordingIsAndTheRecordingNamesItsEnd) {
   TempFolder dir;
   const auto file = dir.path() / "killed.rec", err = dir.path() / "err.txt";
-  std::vector<std::string> args = {NOCTEL_BINARY, "--headless", "--scene",   "Lvl1",
-                                   "--seconds",   "3600",       "--profile", (dir.path() / "p").string(),
-                                   "--record",    file.string()};
+  std::vector<std::string> args = {
+      NOCTEL_BINARY, "--headless", "--scene",   "Lvl1",
+      "--seconds",   "3600",       "--profile", (dir.path() / "p").string(),
+      "--record",    file.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -225,10 +239,9 @@ TEST(Replay, TheWindowKeepsTheLastFewSessionRecordings) {
   for (auto& e : std::filesystem::directory_iterator(kept)) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   // Four old ones and the new one make five; the oldest went, the player's own stays.
-  EXPECT_EQ(left, (std::vector<std::string>{"mine.rec", "session-20260103-000000.rec",
-                                            "session-20260104-000000.rec",
-                                            "session-20260105-000000.rec",
-                                            "session-20260106-000000.rec"}));
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "mine.rec", "session-20260103-000000.rec", "session-20260104-000000.rec",
+                      "session-20260105-000000.rec", "session-20260106-000000.rec"}));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The recording's text: what is written reads back exactly, and a damaged recording is refused
 // with the line and the reason.
-#include "platform/Recording.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "platform/Recording.h"
 
 namespace noctel {
 namespace {
@@ -43,12 +43,12 @@ TEST(RecordingText, WrittenLinesReadBackExactly) {
   auto mouse = RecordedEvent::Make(Kind::Mouse, "down", "", 2, 1.f / 3.f, 959.5f);
   auto screen = RecordedEvent::Make(Kind::Screen, "", "", 800, 600);
   const double dt = 1.0 / 60.0, odd = 0.016712;
-  std::string text = RecordingHeader(h) + RecordedEventLine(tap) + "\n" +
-                     RecordedEventLine(screen) + "\n" + RecordedEventLine(touch) + "\n" +
-                     FrameLine(dt, std::nullopt) + "\n" + RecordedEventLine(key) + "\n" +
-                     RecordedEventLine(mouse) + "\n" + FrameLine(dt, dt) + "\n" +
-                     FrameLine(odd, dt) + "\n" + HashLine(3, 0x0123456789abcdefull) + "\n" +
-                     RecordedEventLine(RecordedEvent::Make(Kind::Review, "ok")) + "\n" + EndLine(3, ~0ull) + "\n";
+  std::string text =
+      RecordingHeader(h) + RecordedEventLine(tap) + "\n" + RecordedEventLine(screen) + "\n" +
+      RecordedEventLine(touch) + "\n" + FrameLine(dt, std::nullopt) + "\n" +
+      RecordedEventLine(key) + "\n" + RecordedEventLine(mouse) + "\n" + FrameLine(dt, dt) + "\n" +
+      FrameLine(odd, dt) + "\n" + HashLine(3, 0x0123456789abcdefull) + "\n" +
+      RecordedEventLine(RecordedEvent::Make(Kind::Review, "ok")) + "\n" + EndLine(3, ~0ull) + "\n";
   std::string error;
   auto r = ParseRecording(text, error);
   ASSERT_TRUE(r) << error << "\n" << text;
@@ -131,8 +131,7 @@ TEST(RecordingText, DamagedRecordingsAreRefusedWithTheLineAndTheReason) {
       {"a hash of a frame not played", h + "f 0.01\nh 2 0000000000000000\n", body + 1,
        "names frame 2 after frame 1"},
       {"a short hash", h + "f 0.01\nh 1 00ff\n", body + 1, "16 hexadecimal"},
-      {"an end that miscounts", h + "f 0.01\nend 3 0000000000000000\n", body + 1,
-       "names frame 3"},
+      {"an end that miscounts", h + "f 0.01\nend 3 0000000000000000\n", body + 1, "names frame 3"},
       {"a line after the end", h + "f 0.01\n" + end + "f\n", body + 2, "after the recording's end"},
   };
   for (const Case& c : cases) {
