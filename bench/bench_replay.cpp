@@ -55,7 +55,8 @@ BENCHMARK(BM_StateDump)->Unit(benchmark::kMillisecond);
 void BM_StateDumpText(benchmark::State& state) {
   FirstLevel level;
   Json dump = DumpWorld(level.world);
-  for (auto _ : state) benchmark::DoNotOptimize(dump.dump(-1, ' ', false, Json::error_handler_t::replace));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dump.dump(-1, ' ', false, Json::error_handler_t::replace));
   state.counters["bytes"] = static_cast<double>(dump.dump().size());
 }
 BENCHMARK(BM_StateDumpText)->Unit(benchmark::kMillisecond);

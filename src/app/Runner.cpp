@@ -283,8 +283,8 @@ int RunHeadless(const RunOptions& given) {
   AudioSystem::UseHeadless(true);  // headless runs record what they would play
   int code = 0;
   {
+    RecordingSlot recording(o, o.record, false);  // outlives the world that calls it
     World world;
-    RecordingSlot recording(o, o.record, false);
     if (auto why = LoadStartScene(world, o, recording.Opener(world))) {
       Tell(*why);
       recording.TellWhere(world);
@@ -362,13 +362,13 @@ int RunWindowed(const RunOptions& given, Window& window) {
   Application::SetRealOpener(true);  // a played game's links open in the desktop's browser
   int code = 0;
   {
-    World world;
-    RenderSystem* render = world.GetSystem<RenderSystem>();
-    if (render) render->SetOutput(window.output());
     // Every played session is written down, so a fault can be handed over.
     RecordingSlot recording(
         o, o.record.empty() ? NewSessionFile(ProfileDir(o)) : std::filesystem::path(o.record),
         true);
+    World world;
+    RenderSystem* render = world.GetSystem<RenderSystem>();
+    if (render) render->SetOutput(window.output());
     if (auto why = LoadStartScene(world, o, recording.Opener(world))) {
       Tell(*why);
       recording.TellWhere(world);
