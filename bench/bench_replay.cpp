@@ -1,5 +1,5 @@
-// The state hash a recording holds every few frames, in the first level: the whole hash, and its
-// parts (the state dump, its text, the store).
+// The state hash a recording holds every few frames, in the first level: the hash that walks the
+// declared fields, the plain one over the state dump's text, and the dump's parts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -45,6 +45,12 @@ void BM_StateHash(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(level.world.objects().size());
 }
 BENCHMARK(BM_StateHash)->Unit(benchmark::kMillisecond);
+
+void BM_StateHashOfDump(benchmark::State& state) {
+  FirstLevel level;
+  for (auto _ : state) benchmark::DoNotOptimize(StateHashOfDump(level.world));
+}
+BENCHMARK(BM_StateHashOfDump)->Unit(benchmark::kMillisecond);
 
 void BM_StateDump(benchmark::State& state) {
   FirstLevel level;

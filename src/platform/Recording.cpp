@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -424,7 +425,112 @@ std::string EndLine(uint64_t frames, uint64_t hash) {
   return "end " + std::to_string(frames) + " " + HashText(hash);
 }
 
+namespace {
+
+// FNV-1a over the state's parts, each with its kind and length, so no two states run together.
+class Hasher {
+ public:
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h_ ^= b[i];
+      h_ *= 0x100000001b3ull;
+    }
+  }
+  template <class T>
+  void Plain(char kind, T v) {
+    Bytes(&kind, 1);
+    Bytes(&v, sizeof v);
+  }
+  void Text(std::string_view t) {
+    Plain('s', t.size());
+    Bytes(t.data(), t.size());
+  }
+  void Value(const Json& j) {
+    switch (j.type()) {
+      case Json::value_t::null:
+        return Plain('n', 0);
+      case Json::value_t::boolean:
+        return Plain('b', j.get<bool>());
+      case Json::value_t::number_integer:
+        return Plain('i', j.get<int64_t>());
+      case Json::value_t::number_unsigned:
+        return Plain('u', j.get<uint64_t>());
+      case Json::value_t::number_float:
+        return Plain('f', j.get<double>());
+      case Json::value_t::string:
+        return Text(j.get_ref<const std::string&>());
+      case Json::value_t::array:
+        Plain('a', j.size());
+        for (auto& e : j) Value(e);
+        return;
+      case Json::value_t::object:
+        Plain('o', j.size());
+        for (auto& [k, v] : j.items()) {
+          Text(k);
+          Value(v);
+        }
+        return;
+      default:
+        return Plain('?', 0);
+    }
+  }
+  void Object(const GameObject& go) {
+    Plain('#', go.GetInstanceID());
+    Text(go.name);
+    Text(go.tag);
+    Plain('l', go.layer);
+    Plain('b', go.activeSelf());
+    const Vec3 p = go.transform.position();
+    for (float v : {p.x, p.y, p.z, go.transform.rotation(), go.transform.localScale.x,
+                    go.transform.localScale.y})
+      Plain('f', v);
+    const Transform* parent = go.transform.parent();
+    Plain('p', parent ? parent->gameObject().GetInstanceID() : int64_t{-1});
+    Plain('c', go.components().size());
+    for (auto& c : go.components()) {
+      Text(c->TypeName());
+      Plain('b', c->enabled());
+      const TypeInfo* info = c->Info();
+      if (!info) continue;
+      const void* self = info->self(const_cast<Component*>(c.get()));
+      Plain('F', info->fields.size());
+      for (auto& f : info->fields) {
+        Text(f.name);
+        Value(f.dump(self));
+      }
+    }
+  }
+  void Store() {
+    for (auto& e : PlayerPrefs::All()) {
+      Text(e.key);
+      if (e.kind == PlayerPrefs::Kind::Int)
+        Plain('i', e.intValue);
+      else
+        Text(e.stringValue);
+    }
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
 uint64_t StateHash(World& world) {
+  // What the state dump reads, walked in its order without building the dump.
+  Hasher h;
+  h.Plain('F', world.frameCount());
+  h.Plain('t', world.time());
+  h.Text(world.activeScene().name);
+  for (auto& o : world.objects())
+    if (o) h.Object(*o);
+  h.Store();
+  return h.value();
+}
+
+uint64_t StateHashOfDump(World& world) {
   uint64_t h = 0xcbf29ce484222325ull;
   // Texts that are not UTF-8 (a damaged table cell, a stored value) are hashed replaced.
   h = Fnv1a(h, DumpWorld(world).dump(-1, ' ', false, Json::error_handler_t::replace));

@@ -109,6 +109,8 @@ std::optional<std::string> UnescapeWord(std::string_view word);
 
 // A hash of everything a state dump reads (every object, component and field) and of the store.
 uint64_t StateHash(World& world);
+// The same read through the dump's text: the plain reference the fast one is checked against.
+uint64_t StateHashOfDump(World& world);
 std::string HashText(uint64_t hash);  // 16 hexadecimal digits
 
 }  // namespace noctel

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/Recording.h"
+#include "platform/ui/Text.h"
+#include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
@@ -157,6 +160,62 @@ TEST(RecordingText, WordsEscapeOnlyWhatWouldSplitOrMisreadThem) {
     EXPECT_EQ(UnescapeWord(c.word), c.text);
   }
   for (const char* bad : {"%4", "a%", "%zz", "%%"}) EXPECT_FALSE(UnescapeWord(bad)) << bad;
+}
+
+// The hash walks the fields itself instead of building the dump: it must change with every part
+// of the state that the dump (the plain reference) shows, and come back when the part does.
+TEST(StateHash, ChangesWithEveryPartOfTheStateAsTheDumpsHashDoes) {
+  testing_support::TestWorld t;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+    {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"id": "ui", "name": "UI", "components": [{"type": "Canvas"}]},
+    {"name": "Title", "parent": "ui", "components": [{"type": "RectTransform"},
+      {"type": "Text", "fields": {"text": "Noctel"}}]}
+  ]})"));
+  t.Step();
+  GameObject* cam = nullptr;
+  GameObject* title = nullptr;
+  for (auto& o : t.world.objects()) {
+    if (o && o->name == "Main Camera") cam = o.get();
+    if (o && o->name == "Title") title = o.get();
+  }
+  ASSERT_TRUE(cam && title);
+  Text* text = title->GetComponent<Text>();
+  ASSERT_TRUE(text);
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  } changes[] = {
+      {"a position",
+       [&] {
+         cam->transform.SetPosition({0, 1e-4f, 0});
+       },
+       [&] {
+         cam->transform.SetPosition({0, 0, 0});
+       }},
+      {"a rotation", [&] { cam->transform.SetRotation(90); },
+       [&] { cam->transform.SetRotation(0); }},
+      {"a name", [&] { cam->name = "Camera"; }, [&] { cam->name = "Main Camera"; }},
+      {"a tag", [&] { cam->tag = "Untagged"; }, [&] { cam->tag = "MainCamera"; }},
+      {"an active flag", [&] { title->SetActive(false); }, [&] { title->SetActive(true); }},
+      {"a component switched off", [&] { text->SetEnabled(false); },
+       [&] { text->SetEnabled(true); }},
+      {"a field", [&] { text->text = "Noctal"; }, [&] { text->text = "Noctel"; }},
+      {"a parent", [&] { title->transform.SetParent(nullptr); },
+       [&] { title->transform.SetParent(&t.world.objects()[1]->transform); }},
+      {"a stored value", [] { PlayerPrefs::SetInt("souls", 1); },
+       [] { PlayerPrefs::DeleteKey("souls"); }},
+  };
+  const uint64_t fast = StateHash(t.world), plain = StateHashOfDump(t.world);
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    EXPECT_NE(StateHashOfDump(t.world), plain);
+    EXPECT_NE(StateHash(t.world), fast);
+    c.undo();
+    EXPECT_EQ(StateHashOfDump(t.world), plain);
+    EXPECT_EQ(StateHash(t.world), fast);
+  }
 }
 
 }  // namespace
