@@ -14,7 +14,7 @@ cmake --build "$build" -j "$(nproc)"
 # Seeds: the shipped files each target reads.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{scene,project,table,script,store,animation}
+mkdir -p "$seeds"/{scene,project,table,script,store,animation,recording}
 cp "$root"/assets/scenes/*.json "$root"/assets/prefabs/*.json "$seeds/scene/"
 cp "$root"/assets/project.json "$seeds/project/"
 cp "$root"/assets/text/*.csv "$seeds/table/"
@@ -23,11 +23,12 @@ cp "$root"/assets/animations/*.json "$seeds/animation/"
 cp "$root"/assets/services.json "$seeds/store/"
 printf '%s' '{"lastId": 3, "channels": [{"id": "channel_default", "name": "Noctel", "importance": 3}], "notifications": [{"id": 3, "channel": "channel_default", "title": "t", "fireTime": "2026-01-02 12:00:00"}]}' >"$seeds/store/book.json"
 printf '%s' '2026-01-01 12:00:00' >"$seeds/store/date.txt"
+printf 'noctel-recording 1\nscene Lvl1\nseed 0\nnow 2026-01-01 12:00:00\nlang en\nplatform desktop\nscreen 540 960\nwindow 1\nhash-every 2\nstore string ssss Zq%%20q\nframes\ntap Shop%%20Button\ntouch down 0 270 480\nkey down LeftArrow\nf 0.016667\nmouse move 1.5 2\npause\nresume\nscreen 800 600\nf\nh 2 0123456789abcdef\nad finished\nend 2 fedcba9876543210\n' >"$seeds/recording/session.rec"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0
 printf '%-10s %10s %10s %s\n' target runs exec/s result >"$build/fuzz-summary.txt"
-for target in scene project table script store animation; do
+for target in scene project table script store animation recording; do
   echo "== fuzz_$target for ${seconds}s"
   work="$build/corpus/$target" && mkdir -p "$work"
   artifacts="$build/crashes/$target/" && rm -rf "$artifacts" && mkdir -p "$artifacts"

@@ -9,7 +9,8 @@ const char* Usage() {
          "              [--script FILE] [--profile DIR] [--lang CODE] [--platform "
          "desktop|android|ios]\n"
          "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--size WxH] [--log FILE]\n"
-         "              [--screenshot FILE]\n"
+         "              [--screenshot FILE] [--record FILE [--hash-every N]]\n"
+         "       noctel --replay FILE [--show] [--profile DIR] [--log FILE] [--screenshot FILE]\n"
          "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n"
          "       noctel tools grid SCENE\n";
 }
@@ -85,11 +86,28 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.log)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+      if (o.record.empty()) return error = "--record takes a file", std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return std::nullopt;
+      if (o.replay.empty()) return error = "--replay takes a file", std::nullopt;
+    } else if (a == "--show") {
+      o.show = true;
+    } else if (a == "--hash-every") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.hashEvery) || o.hashEvery < 1)
+        return error = "--hash-every takes a number of frames above 0", std::nullopt;
     } else {
       error = "unknown option " + a;
       return std::nullopt;
     }
   }
+  if (!o.replay.empty() && !o.record.empty())
+    return error = "--replay plays a recording; it cannot make one (--record)", std::nullopt;
+  if (!o.replay.empty() && (!o.script.empty() || !o.scene.empty()))
+    return error = "--replay takes its scene and input from the recording", std::nullopt;
+  if (o.show && o.replay.empty()) return error = "--show goes with --replay FILE", std::nullopt;
   return o;
 }
 

@@ -23,6 +23,10 @@ struct RunOptions {
   bool sizeGiven = false;  // --size: exactly this window, neither fitted nor remembered
   std::string log;
   std::string screenshot;
+  std::string record;  // --record FILE: the session is written down there
+  std::string replay;  // --replay FILE: a recording played back
+  bool show = false;   // --show: a replay drawn in the window
+  int hashEvery = 60;  // --hash-every N: frames between the recording's state hashes
 };
 
 // Parses the options after the program name; on a bad one returns nothing with the reason.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Session.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
@@ -38,7 +39,9 @@ const char* MissingPiece(const std::string& verb) {
   return "a handler";
 }
 
-void RegisterCoreActions() {
+}  // namespace
+
+void RegisterScriptCoreActions() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -67,15 +70,31 @@ void RegisterCoreActions() {
       });
 }
 
-void RunAction(World& world, const ScriptAction& a) {
+namespace {
+
+// True when the action was carried out.
+bool RunAction(World& world, const ScriptAction& a) {
   const ScriptActions::Handler* h = ScriptActions::Find(a.verb);
   if (!h) {
     std::cerr << "noctel: script line " << a.line << ": " << a.verb << " needs "
               << MissingPiece(a.verb) << ", which this build does not have yet; skipped\n";
-    return;
+    return false;
   }
-  if (auto why = (*h)(world, a))
+  if (auto why = (*h)(world, a)) {
     std::cerr << "noctel: script line " << a.line << ": " << *why << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The script actions that reach the game past its input (swipes, touches and keys are heard at
+// the input step, pauses by the world), as a recording holds them.
+std::optional<RecordedEvent> AsRecorded(const ScriptAction& a) {
+  using Kind = RecordedEvent::Kind;
+  if (a.verb == "tap") return RecordedEvent::Make(Kind::Tap, "", a.args[0]);
+  if (a.verb == "ad") return RecordedEvent::Make(Kind::Ad, a.args[0]);
+  if (a.verb == "review") return RecordedEvent::Make(Kind::Review, a.args[0]);
+  return std::nullopt;
 }
 
 // Reads and parses the script of the options (none: an empty one); false once the reason is
@@ -104,12 +123,16 @@ bool ReadScript(const RunOptions& o, ParsedScript& script) {
 // Carries out the script's actions as game time reaches them.
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(const ParsedScript& s) : script_(s) {}
+  ScriptPlayer(const ParsedScript& s, SessionRecorder* recorder)
+      : script_(s), recorder_(recorder) {}
   void RunDue(World& world, double t) {
     world.deferLoads = true;
     while (next_ < script_.actions.size() && script_.actions[next_].time <= t + 1e-9 &&
-           !world.quitRequested)
-      RunAction(world, script_.actions[next_++]);
+           !world.quitRequested) {
+      const ScriptAction& a = script_.actions[next_++];
+      auto recorded = recorder_ ? AsRecorded(a) : std::nullopt;
+      if (RunAction(world, a) && recorded) recorder_->Between(*recorded);
+    }
     world.deferLoads = false;
   }
   bool quits() const {
@@ -120,6 +143,7 @@ class ScriptPlayer {
 
  private:
   const ParsedScript& script_;
+  SessionRecorder* recorder_;
   size_t next_ = 0;
 };
 
@@ -152,17 +176,14 @@ std::optional<std::string> SetUpServices(const RunOptions& o) {
     if (!now) return "--now takes \"YYYY-MM-DD HH:MM:SS\", got \"" + o.now + "\"";
     Clock::SetNow(*now);
   }
-  // Headless runs repeat exactly; a played game draws a new sequence each time.
-  uint64_t seed =
-      o.seed ? *o.seed
-             : (o.headless ? 0 : static_cast<uint64_t>(DateTime::Now().SecondsSinceEpoch()));
-  Random::InitState(seed);
+  Random::InitState(o.seed.value_or(0));
   if (!o.lang.empty()) Application::SetLanguageCode(o.lang);
   if (auto p = Application::PlatformFromName(o.platform)) Application::SetPlatform(*p);
   return std::nullopt;
 }
 
-std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
+std::optional<std::string> LoadStartScene(
+    World& world, const RunOptions& o, const std::function<void(const std::string&)>& beforeLoad) {
   auto settingsFile = Application::assetsDir() / "project.json";
   if (auto why = ProjectSettings::Load(settingsFile)) return *why;
   const auto& scenes = ProjectSettings::Get().scenes;
@@ -171,16 +192,29 @@ std::optional<std::string> LoadStartScene(World& world, const RunOptions& o) {
   std::string name = o.scene.empty() ? scenes.front().name : o.scene;
   if (ProjectSettings::Get().SceneIndex(name) < 0)
     return "no scene named \"" + name + "\" in the scene list";
+  if (beforeLoad) beforeLoad(name);
   world.LoadScene(name);
   if (!world.lastLoadError().empty()) return std::string();
   return std::nullopt;
 }
 
 namespace {
+
+// The seed and, for a recording, the clock fixed before anything reads them, so that the
+// recording's header holds what the run really started from.
+RunOptions Settled(const RunOptions& given, bool recording) {
+  RunOptions o = given;
+  // Headless runs repeat exactly; a played game draws a new sequence each time.
+  if (!o.seed) o.seed = o.headless ? 0 : static_cast<uint64_t>(DateTime::Now().SecondsSinceEpoch());
+  // A recorded session's clock runs with game time, so its replay reads the same dates.
+  if (recording && o.now.empty()) o.now = DateTime::Now().ToString();
+  return o;
+}
+
 // What every run does first: the script is read and the services are set up. 0 when ready,
 // else the exit code.
 int Prepare(const RunOptions& o, ParsedScript& script) {
-  RegisterCoreActions();
+  RegisterScriptCoreActions();
   if (!ReadScript(o, script)) return 2;
   if (auto why = SetUpServices(o)) {
     std::cerr << "noctel: " << *why << "\n";
@@ -188,21 +222,77 @@ int Prepare(const RunOptions& o, ParsedScript& script) {
   }
   return 0;
 }
+
+Recording HeaderFor(const RunOptions& o, const std::string& scene, bool window) {
+  Recording h;
+  h.scene = scene;
+  h.seed = o.seed.value_or(0);
+  h.now = o.now;
+  h.language = Application::languageCode();
+  h.platform = o.platform;
+  h.width = Screen::width();
+  h.height = Screen::height();
+  h.window = window;
+  h.hashEvery = o.hashEvery;
+  for (auto& e : PlayerPrefs::All())
+    h.store.push_back({e.key, e.kind == PlayerPrefs::Kind::Int, e.intValue, e.stringValue});
+  return h;
+}
+
+// Opens the session's recording just before the start scene loads, when one is wanted.
+class RecordingSlot {
+ public:
+  RecordingSlot(const RunOptions& o, std::filesystem::path file, bool window)
+      : options_(o), file_(std::move(file)), window_(window) {}
+
+  std::function<void(const std::string&)> Opener(World& world) {
+    if (file_.empty()) return {};
+    return [this, &world](const std::string& scene) {
+      std::string why;
+      recorder_ = SessionRecorder::Open(file_, HeaderFor(options_, scene, window_), why);
+      if (!recorder_) {
+        std::cerr << "noctel: " << why << "; the session is not recorded\n";
+        return;
+      }
+      recorder_->Attach(world);
+      recorder_->ReportCrashes();
+    };
+  }
+  SessionRecorder* get() { return recorder_.get(); }
+  // A fatal error (the start scene refused): the recording so far, and where it is.
+  void TellWhere(World& world) {
+    if (!recorder_) return;
+    recorder_->End(world);
+    std::cerr << "noctel: this session's recording is in " << recorder_->file().string() << "\n";
+  }
+
+ private:
+  const RunOptions& options_;
+  std::filesystem::path file_;
+  bool window_;
+  std::unique_ptr<SessionRecorder> recorder_;
+};
+
 }  // namespace
 
-int RunHeadless(const RunOptions& o) {
+int RunHeadless(const RunOptions& given) {
+  const RunOptions o = Settled(given, !given.record.empty());
   ParsedScript script;
   if (int code = Prepare(o, script)) return code;
   Screen::SetSize(o.width, o.height);
   AudioSystem::UseHeadless(true);  // headless runs record what they would play
   int code = 0;
   {
+    RecordingSlot recording(o, o.record, false);  // outlives the world that calls it
     World world;
-    if (auto why = LoadStartScene(world, o)) {
+    if (auto why = LoadStartScene(world, o, recording.Opener(world))) {
       Tell(*why);
+      recording.TellWhere(world);
       code = 1;
     } else {
-      ScriptPlayer player(script);
+      SessionRecorder* rec = recording.get();
+      if (rec) rec->Started(world);
+      ScriptPlayer player(script, rec);
       long frames = 0;
       if (o.frames)
         frames = *o.frames;
@@ -213,9 +303,12 @@ int RunHeadless(const RunOptions& o) {
       for (long k = 0; k < frames && !world.quitRequested; ++k) {
         player.RunDue(world, static_cast<double>(k) * o.dt);
         if (world.quitRequested) break;
+        if (rec) rec->BeforeStep(o.dt);
         world.Step(o.dt);
+        if (rec) rec->AfterStep(world);
       }
       player.RunDue(world, static_cast<double>(frames) * o.dt);
+      if (rec) rec->End(world);
       Finish(world, o);
     }
   }
@@ -229,7 +322,32 @@ namespace {
 // The longest frame time a frame is given: after a stall the game steps on instead of leaping.
 constexpr double kMaxFrameTime = 0.1;
 
-int RunWindowed(const RunOptions& o, Window& window) {
+// What changed in the window between frames that the game hears past its input step.
+class WindowWatch {
+ public:
+  explicit WindowWatch(const Window& w) : focused_(w.focused()) {}
+  void Check(const Window& w, SessionRecorder* rec) {
+    using Kind = RecordedEvent::Kind;
+    if (w.focused() != focused_) {
+      focused_ = w.focused();
+      if (rec) rec->Between(RecordedEvent::Make(Kind::Focus, focused_ ? "in" : "out"));
+    }
+    if (Screen::width() != width_ || Screen::height() != height_) {
+      width_ = Screen::width();
+      height_ = Screen::height();
+      if (rec)
+        rec->Between(
+            RecordedEvent::Make(Kind::Screen, "", "", width_, static_cast<float>(height_)));
+    }
+  }
+
+ private:
+  bool focused_;
+  int width_ = Screen::width(), height_ = Screen::height();
+};
+
+int RunWindowed(const RunOptions& given, Window& window) {
+  const RunOptions o = Settled(given, true);
   ParsedScript script;
   if (int code = Prepare(o, script)) return code;
   // A player has no terminal to read: the log goes to the profile folder, unless asked for.
@@ -244,16 +362,25 @@ int RunWindowed(const RunOptions& o, Window& window) {
   Application::SetRealOpener(true);  // a played game's links open in the desktop's browser
   int code = 0;
   {
+    // Every played session is written down, so a fault can be handed over.
+    RecordingSlot recording(
+        o, o.record.empty() ? NewSessionFile(ProfileDir(o)) : std::filesystem::path(o.record),
+        true);
     World world;
     RenderSystem* render = world.GetSystem<RenderSystem>();
     if (render) render->SetOutput(window.output());
-    if (auto why = LoadStartScene(world, o)) {
+    if (auto why = LoadStartScene(world, o, recording.Opener(world))) {
       Tell(*why);
+      recording.TellWhere(world);
       code = 1;
     } else {
+      SessionRecorder* rec = recording.get();
+      if (rec) rec->Started(world);
       std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "
                 << window.rendererName() << (window.vsync() ? " with vsync" : "") << "\n";
-      ScriptPlayer player(script);
+      if (rec) std::cerr << "noctel: this session is recorded in " << rec->file().string() << "\n";
+      ScriptPlayer player(script, rec);
+      WindowWatch watch(window);
       using Clock = std::chrono::steady_clock;
       const double target = 1.0 / std::max(1, window.refreshRate());
       auto last = Clock::now();
@@ -261,7 +388,10 @@ int RunWindowed(const RunOptions& o, Window& window) {
       long frames = 0;
       bool ended = false;
       while (!world.quitRequested) {
+        world.deferLoads = true;  // a load asked for at a pause waits for a frame, as in a replay
         window.PumpEvents(world);
+        world.deferLoads = false;
+        watch.Check(window, rec);
         if (window.closeRequested()) {
           ended = true;
           break;
@@ -275,10 +405,13 @@ int RunWindowed(const RunOptions& o, Window& window) {
         auto now = Clock::now();
         double dt = frames == 0 ? target : std::chrono::duration<double>(now - last).count();
         last = now;
-        dt = std::clamp(dt, 1e-4, kMaxFrameTime);
+        // Whole microseconds: a recording writes the frame time short and exact.
+        dt = std::round(std::clamp(dt, 1e-4, kMaxFrameTime) * 1e6) / 1e6;
         player.RunDue(world, gameTime);
         if (world.quitRequested) break;
+        if (rec) rec->BeforeStep(dt);
         world.Step(dt);
+        if (rec) rec->AfterStep(world);
         gameTime += dt;
         ++frames;
         if ((o.frames && frames >= *o.frames) || (o.seconds && gameTime + 1e-9 >= *o.seconds))
@@ -287,6 +420,7 @@ int RunWindowed(const RunOptions& o, Window& window) {
           std::this_thread::sleep_until(last + std::chrono::duration<double>(target));
       }
       if (!ended) player.RunDue(world, gameTime);
+      if (rec) rec->End(world);
       Finish(world, o);
       if (render) render->SetOutput(nullptr);
     }
@@ -303,6 +437,7 @@ int RunWindowed(const RunOptions& o, Window& window) {
 }  // namespace
 
 int RunGame(const RunOptions& o) {
+  if (!o.replay.empty()) return RunReplay(o);
   if (o.headless) return RunHeadless(o);
   std::string why;
   // Without --size: the size the player chose last time, else the upright default, either one

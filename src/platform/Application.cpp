@@ -137,6 +137,14 @@ SystemLanguage Application::systemLanguage() {
   return LanguageFromCode(l);
 }
 
+std::string Application::languageCode() {
+  if (!State().languageCode.empty()) return State().languageCode;
+  const char* locale = LocaleFromEnvironment();
+  const std::string_view l(locale ? locale : "C");
+  if (l == "C" || l == "POSIX" || l.starts_with("C.")) return "en";
+  return std::string(l);
+}
+
 void Application::SetLanguageCode(std::string code) { State().languageCode = std::move(code); }
 
 RuntimePlatform Application::platform() { return State().platform; }

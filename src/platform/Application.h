@@ -36,6 +36,8 @@ class Application {
   static SystemLanguage systemLanguage();
   // A code such as "fr", "pt_BR" or "ru_RU.UTF-8"; the empty code returns to the environment.
   static void SetLanguageCode(std::string code);
+  // The code the language comes from: the one set, else the environment's ("en" for "C").
+  static std::string languageCode();
   // Unknown for a code of no listed language.
   static SystemLanguage LanguageFromCode(std::string_view code);
 

@@ -295,9 +295,17 @@ void InputSystem::OnInput() {
   std::fill(std::begin(up_), std::end(up_), false);
   std::fill(std::begin(mouseDown_), std::end(mouseDown_), false);
   std::fill(std::begin(mouseUp_), std::end(mouseUp_), false);
+  if (replaying_) {
+    queue_.clear();
+    for (const Event& e : replayFeed_)
+      if (Apply(e) && observer_) observer_(e);
+    replayFeed_.clear();
+    return;
+  }
   while (!queue_.empty()) {
     const Event& e = queue_.front();
     if (e.notBeforeFrame > world_.frameCount() || !Apply(e)) break;
+    if (observer_) observer_(e);
     queue_.pop_front();
   }
 }

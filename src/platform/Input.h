@@ -14,6 +14,7 @@
 // the same frame still show a Began and then an Ended.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,6 +165,12 @@ class InputSystem : public WorldSystem {
   void OnInput() override;
   void OnApplicationPause(bool paused) override;
 
+  // Hears every event the input step applies, in order: what a recording writes down.
+  void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+  // A replay gives each frame's events itself; what the window or a script queues is passed over.
+  void SetReplaying(bool on) { replaying_ = on; }
+  void FeedReplay(std::vector<Event> events) { replayFeed_ = std::move(events); }
+
   // An overlay over the game (an advertisement) takes this frame's input: read it first, then
   // hide it, and everything that reads after sees no touches, keys or mouse buttons until the
   // next frame.
@@ -197,6 +204,9 @@ class InputSystem : public WorldSystem {
   bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
   bool hidden_ = false;
   std::vector<Touch> noTouches_;
+  std::function<void(const Event&)> observer_;
+  bool replaying_ = false;
+  std::vector<Event> replayFeed_;
 };
 
 }  // namespace noctel

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/Application.h"
@@ -378,6 +380,70 @@ TEST_F(WindowRun, LinkButtonsOpenWebPagesThroughTheDesktopsOpener) {
   for (int i = 0; i < 100 && ReadFile(opened).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(ReadFile(opened), "https://example.org/noctel\n") << f.err;
+}
+
+// A played session: the window records it by itself into the profile; its frame times are the
+// machine's. Played again headless, every state hash along the way and the final one agree.
+TEST_F(WindowRun, APlayedSessionReplaysHeadlessWithEveryHash) {
+  VirtualDisplay x;
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  const auto assets = dir.path() / "assets";
+  std::filesystem::remove_all(assets);  // the shipped game this time
+  std::filesystem::create_directory_symlink(Application::assetsDir(), assets);
+  for (const char* pref :
+       {"newPlayer int 1", "level string Lvl1", "ssss string Zqqq", "balise int 0"}) {
+    std::vector<std::string> args = {NOCTEL_BINARY, "prefs", "set"};
+    std::istringstream words(pref);
+    for (std::string w; words >> w;) args.push_back(w);
+    args.insert(args.end(), {"--profile", profile().string()});
+    ASSERT_EQ(RunProgram(args, {}, dir.path()).exitCode, 0) << pref;
+  }
+  // Through the logo and the loader (Continue) into the first level: the shop and a beacon, a
+  // swipe by hand and by key, the hall zombie's round and a death, a restart, more steps.
+  WriteFile(dir.path() / "play.script",
+            "5 tap ContinueButton\n5.8 tap ShopButton\n5.9 tap BuyBeaconButton\n"
+            "6.0 tap CloseShop\n6.1 touch down 270 480\n6.15 touch move 330 480\n"
+            "6.2 touch move 420 480\n6.25 touch up 420 480\n6.4 key right\n6.5 swipe down\n"
+            "6.6 swipe down\n7.4 swipe up\n7.5 swipe up\n7.8 swipe right\n8.1 swipe right\n"
+            "8.4 swipe right\n8.7 swipe right\n15.8 tap RestartButton\n16.3 key right\n"
+            "16.6 swipe right\n17.0 swipe down\n17.5 key esc\n19.0 quit\n");
+  Finished f = Game(
+      "540x960", x.display().c_str(), (dir.path() / "played.png").string(),
+      {"--frames", "100000", "--lang", "en", "--script", (dir.path() / "play.script").string()});
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  const std::string said = "noctel: this session is recorded in ";
+  auto at = f.err.find(said);
+  ASSERT_NE(at, std::string::npos) << f.err;
+  const std::string file = f.err.substr(at + said.size(), f.err.find('\n', at) - at - said.size());
+  EXPECT_EQ(std::filesystem::path(file).parent_path(), profile() / "recordings");
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("\nwindow 1\n"), std::string::npos);
+  EXPECT_NE(text.find("\ntap BuyBeaconButton\n"), std::string::npos);
+  EXPECT_NE(text.find("\ntouch move 0 330 480\n"), std::string::npos);
+  EXPECT_NE(text.find("\nkey down RightArrow\n"), std::string::npos);
+  std::set<std::string> frameTimes;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);)
+    if (l.rfind("f ", 0) == 0) frameTimes.insert(l);
+  EXPECT_GT(frameTimes.size(), 1u) << "a window's frames take the time they take";
+  const std::string log = ReadFile(profile() / "noctel.log");
+  EXPECT_NE(log.find("Analytics=> Player has bought beacons"), std::string::npos) << log;
+
+  Finished r = RunProgram({NOCTEL_BINARY, "--replay", file},
+                          {{"NOCTEL_ASSETS", assets.c_str()}, {"DISPLAY", nullptr}}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("frames as recorded"), std::string::npos) << r.err;
+  const auto end = text.rfind("\nend ");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_NE(r.out.find("state hash " + text.substr(text.find(' ', end + 5) + 1, 16)),
+            std::string::npos)
+      << r.out.substr(r.out.size() > 500 ? r.out.size() - 500 : 0);
+  // The game's log lines are the same, word for word, but for the window's word on its sound.
+  std::string played = log;
+  const std::string silent = "No sound device opened: the game plays silently\n";
+  if (auto s = played.find(silent); s != std::string::npos) played.erase(s, silent.size());
+  EXPECT_EQ(r.out.substr(0, r.out.rfind("state hash ")), played);
 }
 
 }  // namespace noctel

@@ -181,6 +181,11 @@ void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, mill
 void Window::PumpEvents(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (!feedsGame_) {
+      closeRequested_ = closeRequested_ || e.type == SDL_QUIT ||
+                        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+      continue;
+    }
     bool wasPaused = paused();
     switch (e.type) {
       case SDL_QUIT:

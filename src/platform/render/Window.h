@@ -37,6 +37,9 @@ class Window {
   WindowSize size() const;
   bool resizedByPlayer() const { return resizedByPlayer_; }
   bool paused() const { return !focused_ || minimized_; }
+  bool focused() const { return focused_; }
+  // Off while a replay is shown: the window then only draws, and hears nothing but its closing.
+  void SetFeedsGame(bool on) { feedsGame_ = on; }
   // True once after the window's picture was damaged (for redrawing while paused).
   bool TakeExposed();
 
@@ -59,6 +62,7 @@ class Window {
   bool focused_ = true, minimized_ = false, exposed_ = false;
   bool mouseDown_ = false;
   bool resizedByPlayer_ = false;
+  bool feedsGame_ = true;
   WindowSize opened_;
   std::map<long long, int> fingers_;
 };

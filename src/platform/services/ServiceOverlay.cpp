@@ -80,6 +80,7 @@ std::string PercentText(double p) {
 }  // namespace
 
 bool ServiceOverlay::windowed() const {
+  if (windowedAs_) return *windowedAs_;
   auto* rs = world_.GetSystem<RenderSystem>();
   return rs && rs->output();
 }

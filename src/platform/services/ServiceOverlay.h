@@ -38,6 +38,8 @@ class ServiceOverlay : public WorldSystem, public RenderContributor {
 
   void OnInput() override;
   void CollectDraw(DrawList& frame) override;
+  // A replay behaves as its session did, whether or not it is shown in a window.
+  void SetWindowed(std::optional<bool> windowed) { windowedAs_ = windowed; }
 
  private:
   void Press(const Panel& panel, const std::string& label);
@@ -51,6 +53,7 @@ class ServiceOverlay : public WorldSystem, public RenderContributor {
   std::vector<Held> held_;
   std::string achievementsKey_;  // the record (by its size) the achievements lines were read from
   std::vector<std::string> achievementLines_;
+  std::optional<bool> windowedAs_;
 };
 
 }  // namespace noctel
