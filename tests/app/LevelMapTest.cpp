@@ -1,0 +1,142 @@
+// Levels written as maps: the committed scene is what its map makes, every shipped map is
+// sound, and each soundness rule fails on a broken copy of one small map.
+#include "app/LevelMap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Application.h"
+#include "platform/ProjectSettings.h"
+#include "platform/SceneFile.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace noctel {
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::TestWorld;
+
+std::string Fixture(const std::string& name) {
+  return std::string(NOCTEL_TESTS_DIR) + "/app/maps/" + name;
+}
+
+std::vector<std::filesystem::path> ShippedMaps() {
+  std::vector<std::filesystem::path> maps;
+  for (auto& e : std::filesystem::directory_iterator(Application::assetsDir() / "levels"))
+    if (e.path().extension() == ".map") maps.push_back(e.path());
+  std::sort(maps.begin(), maps.end());
+  return maps;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+LevelMap Load(const std::string& path) {
+  std::string error;
+  auto map = LoadLevelMap(path, error);
+  EXPECT_TRUE(map) << error;
+  return map ? *map : LevelMap{};
+}
+
+TEST(LevelMapTest, CommittedScenesAreWhatTheirMapsMake) {
+  TestWorld world;
+  ASSERT_FALSE(ShippedMaps().empty());
+  for (auto& path : ShippedMaps()) {
+    LevelMap map = Load(path.string());
+    EXPECT_EQ(ReadFile(Application::assetsDir() / map.sceneFile), SceneText(map))
+        << path << " changed: run `noctel tools level " << path.string() << "`";
+  }
+}
+
+TEST(LevelMapTest, ShippedMapsAreSoundAndInTheSceneList) {
+  TestWorld world;
+  auto keys = LocalisationKeys();
+  for (auto& path : ShippedMaps()) {
+    LevelMap map = Load(path.string());
+    for (auto& problem : CheckLevelMap(map, keys)) ADD_FAILURE() << problem;
+    std::string scene = path.stem().string();
+    EXPECT_GE(ProjectSettings::Get().SceneIndex(scene), 0) << scene;
+    EXPECT_GE(ProjectSettings::Get().SceneIndex(map.next), 0) << path << " leads to " << map.next;
+    std::string error;
+    EXPECT_TRUE(SceneFile::BuildFromJson(map.doc, map.sceneFile, error)) << error;
+  }
+}
+
+TEST(LevelMapTest, EachRuleFailsOnItsBrokenCopy) {
+  TestWorld world;
+  auto keys = LocalisationKeys();
+  EXPECT_TRUE(CheckLevelMap(Load(Fixture("sound.map")), keys).empty());
+  struct Case {
+    const char* file;
+    const char* rule;
+  } cases[] = {
+      {"broken-exit-unreachable.map", "unreachable: the exit (8, 1)"},
+      {"broken-door-needs-more.map", "door needs too many: door needs 2 people, the level holds 1"},
+      {"broken-checkpoint-on-patrol.map", "on a patrol: hall lies on walker's round"},
+      {"broken-patrol-off-grid.map", "patrol off the grid: walker"},
+      {"broken-parchment-key.map", "parchment key: Parchment99_id"},
+  };
+  for (auto& c : cases) {
+    auto problems = CheckLevelMap(Load(Fixture(c.file)), keys);
+    ASSERT_EQ(problems.size(), 1u) << c.file << ": " << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(c.rule), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[0].rfind(Fixture(c.file), 0), 0u) << problems[0];
+  }
+}
+
+TEST(LevelMapTest, PatrolRoundGoesThereAndBackBetweenItsPoints) {
+  TestWorld world;
+  LevelMap map = Load(Fixture("sound.map"));
+  const MapInstance* walker = nullptr;
+  for (auto& i : map.instances)
+    if (i.id == "walker") walker = &i;
+  ASSERT_TRUE(walker);
+  auto cells = PatrolCells(map, *walker);
+  ASSERT_TRUE(cells);
+  std::set<Cell> round(cells->begin(), cells->end());
+  // From (7, 3) west to point 1 at (5, 3), east to point 2 at (8, 3): one row, four cells.
+  EXPECT_EQ(round, (std::set<Cell>{{5, 3}, {6, 3}, {7, 3}, {8, 3}}));
+}
+
+TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {
+  TestWorld world;
+  TempFolder folder;
+  std::string good = ReadFile(Fixture("sound.map"));
+  struct Case {
+    const char* name;
+    std::string from, to, why;
+  } cases[] = {
+      {"a character not in the legend", "#p..#...E#", "#p..#.?.E#",
+       "row 4 column 6: '?' is not in the legend"},
+      {"a ragged row", "#p..#...E#", "#p..#...E##", "$.rows[4]: expected 10 characters"},
+      {"no start", "#S.a#....#", "#..a#....#", "no start (S)"},
+      {"a second start", "#p..#...E#", "#pS.#...E#", "row 4 column 2: a second start"},
+      {"a kit variable not given", "\"id\": \"note\", \"vars\": {\"letter\": \"Parchment3_id\"}",
+       "\"id\": \"note\"", "note: the kit needs \"letter\""},
+      {"a route point off the map", "\"route\": \"12\"", "\"route\": \"129\"",
+       "'9' is not on the map"},
+  };
+  for (auto& c : cases) {
+    std::string text = good;
+    size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    text.replace(at, c.from.size(), c.to);
+    auto path = (folder.path() / "bad.map").string();
+    std::ofstream(path, std::ios::binary) << text;
+    std::string error;
+    EXPECT_FALSE(LoadLevelMap(path, error)) << c.name;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace noctel
