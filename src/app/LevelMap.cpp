@@ -45,8 +45,7 @@ Json Substitute(const Json& j, const Json& vars, const std::string& where, std::
   }
   if (!j.is_string()) return j;
   std::string s = j.get<std::string>();
-  if (s.size() > 2 && s.front() == '{' && s.back() == '}' &&
-      s.find('{', 1) == std::string::npos) {
+  if (s.size() > 2 && s.front() == '{' && s.back() == '}' && s.find('{', 1) == std::string::npos) {
     std::string name = s.substr(1, s.size() - 2);
     if (!vars.contains(name)) {
       error = where + ": the kit needs \"" + name + "\"";
@@ -140,9 +139,7 @@ class MapReader {
   }
 
   // Cell (col, row) of the map is world (col, height - 1 - row).
-  Json World(Cell c) const {
-    return Json::array({c.col, map_.height() - 1 - c.row});
-  }
+  Json World(Cell c) const { return Json::array({c.col, map_.height() - 1 - c.row}); }
 
   bool Place() {
     std::map<char, int> count, seen;
@@ -197,13 +194,15 @@ class MapReader {
         inst.route.push_back(at->second);
         std::string pid = inst.id + "Point" + std::to_string(i + 1);
         ids.push_back(pid);
-        generated_.push_back({{"id", pid}, {"name", pid}, {"parent", "zombies"},
-                              {"position", World(at->second)}});
+        generated_.push_back(
+            {{"id", pid}, {"name", pid}, {"parent", "zombies"}, {"position", World(at->second)}});
       }
       inst.vars["route"] = ids;
       inst.vars["tracker"] = inst.id + "Sound";
-      generated_.push_back({{"id", inst.id + "Sound"}, {"name", inst.id + " Sound"},
-                            {"parent", "zombies"}, {"position", World(inst.route[0])}});
+      generated_.push_back({{"id", inst.id + "Sound"},
+                            {"name", inst.id + " Sound"},
+                            {"parent", "zombies"},
+                            {"position", World(inst.route[0])}});
     }
     return true;
   }
@@ -241,8 +240,7 @@ class MapReader {
     std::set<std::string> own;
     for (auto& o : objs) own.insert(o.value("id", ""));
     double x = inst.cell.col, y = map_.height() - 1 - inst.cell.row;
-    if (auto a = areaCentre_.find(inst.id); a != areaCentre_.end())
-      std::tie(x, y) = a->second;
+    if (auto a = areaCentre_.find(inst.id); a != areaCentre_.end()) std::tie(x, y) = a->second;
     for (auto& o : objs) {
       bool isUi = o.value("ui", false);
       o.erase("ui");
@@ -266,19 +264,26 @@ class MapReader {
       world.push_back({{"id", g}, {"name", name}, {"parent", "level"}});
     }
     int w = map_.width(), h = map_.height();
-    world.push_back(
-        {{"id", "grid"},
-         {"name", "Level Grid"},
-         {"parent", "level"},
-         {"components",
-          {{{"type", "LvlEditor"},
-            {"fields",
-             {{"drawGuizmos", true}, {"startGridOnX", 0}, {"startGridOnY", 0}, {"nodeSize", 1},
-              {"xNumbNode", w}, {"yNumbNode", h}}}},
-           {{"type", "AstarPath"},
-            {"fields",
-             {{"origin", {0, 0}}, {"nodeSize", 1}, {"width", w}, {"depth", h},
-              {"neighbours", "Four"}, {"obstacleLayers", {"wall"}}}}}}}});
+    world.push_back({{"id", "grid"},
+                     {"name", "Level Grid"},
+                     {"parent", "level"},
+                     {"components",
+                      {{{"type", "LvlEditor"},
+                        {"fields",
+                         {{"drawGuizmos", true},
+                          {"startGridOnX", 0},
+                          {"startGridOnY", 0},
+                          {"nodeSize", 1},
+                          {"xNumbNode", w},
+                          {"yNumbNode", h}}}},
+                       {{"type", "AstarPath"},
+                        {"fields",
+                         {{"origin", {0, 0}},
+                          {"nodeSize", 1},
+                          {"width", w},
+                          {"depth", h},
+                          {"neighbours", "Four"},
+                          {"obstacleLayers", {"wall"}}}}}}}});
     for (auto& g : generated_) world.push_back(g);
     for (auto& inst : map_.instances)
       if (!Expand(inst, world, ui)) return false;
@@ -319,8 +324,11 @@ class MapReader {
         if (!map_.wallChars.count(c)) c = '.';
       rows.push_back(row);
     }
-    Json grid = {{"origin", {0, map_.height() - 1}}, {"cell", 1}, {"parent", "walls"},
-                 {"legend", wallLegend_}, {"rows", rows}};
+    Json grid = {{"origin", {0, map_.height() - 1}},
+                 {"cell", 1},
+                 {"parent", "walls"},
+                 {"legend", wallLegend_},
+                 {"rows", rows}};
     map_.doc = {{"objects", out}, {"grids", Json::array({grid})}};
     return true;
   }
@@ -445,9 +453,8 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map,
     if (!i.vars.contains("keys") || !i.vars["keys"].is_array()) continue;
     const Json& keys = i.vars["keys"];
     if (keys.size() > people.size()) {
-      fail("door needs too many",
-           i.id + " needs " + std::to_string(keys.size()) + " people, the level holds " +
-               std::to_string(people.size()));
+      fail("door needs too many", i.id + " needs " + std::to_string(keys.size()) +
+                                      " people, the level holds " + std::to_string(people.size()));
       continue;
     }
     for (auto& k : keys) {

@@ -21,8 +21,8 @@ struct Cell {
 struct MapInstance {
   std::string id, kit;
   Cell cell;
-  Json vars;                 // the kit's defaults, then the legend's, then the generated ones
-  std::vector<Cell> route;   // patrol points, in order
+  Json vars;                // the kit's defaults, then the legend's, then the generated ones
+  std::vector<Cell> route;  // patrol points, in order
 };
 
 struct LevelMap {

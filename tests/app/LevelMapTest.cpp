@@ -1,13 +1,12 @@
 // Levels written as maps: the committed scene is what its map makes, every shipped map is
 // sound, and each soundness rule fails on a broken copy of one small map.
-#include "app/LevelMap.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/LevelMap.h"
 #include "platform/Application.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneFile.h"
