@@ -1,7 +1,9 @@
 // Levels written as maps: the committed scene is what its map makes, every shipped map is
 // sound, and each soundness rule fails on a broken copy of one small map.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,12 +12,14 @@
 #include "platform/Application.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneFile.h"
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
 
+using testing_support::RunGame;
 using testing_support::TempFolder;
 using testing_support::TestWorld;
 
@@ -135,6 +139,55 @@ TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {
     EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
   }
+}
+
+TEST(LevelMapTools, CheckFailsOnABrokenMapAndPassesTheShippedOnes) {
+  TempFolder folder;
+  auto broken =
+      RunGame("tools check " + Fixture("sound.map") + " " + Fixture("broken-exit-unreachable.map"),
+              folder.path());
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.out.find("broken-exit-unreachable.map: unreachable"), std::string::npos)
+      << broken.out;
+  EXPECT_EQ(broken.out.find("sound.map:"), std::string::npos) << broken.out;
+  std::string shipped;
+  for (auto& path : ShippedMaps()) shipped += " " + path.string();
+  auto sound = RunGame("tools check" + shipped, folder.path());
+  EXPECT_EQ(sound.code, 0) << sound.out << sound.err;
+}
+
+TEST(LevelMapTools, LevelWritesTheSceneTheMapMakes) {
+  TestWorld world;
+  TempFolder folder;
+  auto out = (folder.path() / "Sound.json").string();
+  auto run = RunGame("tools level " + Fixture("sound.map") + " --out " + out, folder.path());
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadFile(out), SceneText(Load(Fixture("sound.map"))));
+}
+
+// The picture's cells: 24 pixels each, the map's top row at the top.
+TEST(LevelMapTools, MapDrawsTheLevelFromAboveNorthUp) {
+  TempFolder folder;
+  auto png = (folder.path() / "Lvl3.png").string();
+  auto run = RunGame("tools map Lvl3 --png " + png, folder.path());
+  ASSERT_EQ(run.code, 0) << run.err;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  ASSERT_TRUE(raw) << IMG_GetError();
+  SDL_Surface* pic = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->w, 16 * 24);
+  EXPECT_EQ(pic->h, 11 * 24);
+  auto at = [&](int col, int row) {
+    const Uint8* p =
+        static_cast<const Uint8*>(pic->pixels) + (row * 24 + 12) * pic->pitch + (col * 24 + 12) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(0, 0), (std::array<int, 3>{110, 110, 120}));  // the north-west wall
+  EXPECT_EQ(at(2, 2), (std::array<int, 3>{90, 140, 255}));   // the start, two rows down
+  EXPECT_EQ(at(12, 2), (std::array<int, 3>{90, 230, 110}));  // Marek
+  EXPECT_EQ(at(1, 9), (std::array<int, 3>{255, 230, 120}));  // the exit, south-west
+  SDL_FreeSurface(pic);
 }
 
 }  // namespace
