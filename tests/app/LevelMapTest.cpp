@@ -109,6 +109,50 @@ TEST(LevelMapTest, PatrolRoundGoesThereAndBackBetweenItsPoints) {
   EXPECT_EQ(round, (std::set<Cell>{{5, 3}, {6, 3}, {7, 3}, {8, 3}}));
 }
 
+const Json* Object(const LevelMap& map, const std::string& id) {
+  for (auto& o : map.doc["objects"])
+    if (o.value("id", "") == id) return &o;
+  return nullptr;
+}
+
+// Map row 0 is the north: cell (column, row) is world (column, height - 1 - row); an area sits
+// on its centre; the start moves the shared player, its destination and the camera.
+TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
+  TestWorld world;
+  TempFolder folder;
+  std::string text = ReadFile(Fixture("sound.map"));
+  text.insert(text.rfind('}'),
+              ",\n  \"areas\": [{\"kit\": \"zone\", \"id\": \"Yard\", "
+              "\"cells\": [5, 1, 4, 2]}]\n");
+  auto path = (folder.path() / "areas.map").string();
+  std::ofstream(path, std::ios::binary) << text;
+  LevelMap map = Load(path);
+  struct Case {
+    const char* id;
+    Json position;
+  } cases[] = {
+      {"ada", {3, 4, -1}},       // row 1, column 3, of six rows
+      {"walker", {7, 2, -1}},    // row 3
+      {"walkerPoint2", {8, 2}},  // the route's second point
+      {"exitDoor", {8, 1}},      // row 4
+      {"doorOpen", {0, 1}},      // a child keeps its place beside its parent
+      {"Yard", {6.5, 3.5}},      // columns 5 to 8, rows 1 and 2
+      {"player", {1, 4, -1}},    // the start
+      {"destination", {1, 4}},  {"camera", {1, 3.7, -10}},
+  };
+  for (auto& c : cases) {
+    const Json* o = Object(map, c.id);
+    ASSERT_TRUE(o) << c.id;
+    ASSERT_TRUE(o->contains("position")) << c.id;
+    for (size_t i = 0; i < c.position.size(); ++i)
+      EXPECT_NEAR((*o)["position"][i].get<double>(), c.position[i].get<double>(), 1e-4)
+          << c.id << "[" << i << "]";
+  }
+  EXPECT_EQ((*Object(map, "walker"))["components"][0]["fields"]["patrolPoint"],
+            (Json{"walkerPoint1", "walkerPoint2"}));
+  EXPECT_EQ((*Object(map, "gameManagement"))["components"][0]["fields"]["sceneToLoad"], "Menu");
+}
+
 TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {
   TestWorld world;
   TempFolder folder;
