@@ -127,7 +127,10 @@ class MapReader {
     for (auto& [key, entry] : doc["legend"].items()) {
       std::string where = "$.legend." + key;
       if (key.size() != 1 || !entry.is_object() || !entry.contains("kit") ||
-          !kits_.contains(entry["kit"].get<std::string>()))
+          !entry["kit"].is_string() || !kits_.contains(entry["kit"].get<std::string>()) ||
+          (entry.contains("route") && !entry["route"].is_string()) ||
+          (entry.contains("id") && !entry["id"].is_string()) ||
+          (entry.contains("vars") && !entry["vars"].is_object()))
         return Fail(where, "expected one character mapped to {\"kit\": a kit of levels/kits.json}");
       if (map_.wallChars.count(key[0]) || key == "." || key == "S")
         return Fail(where, "the character is taken by the walls, the floor or the start");
@@ -212,9 +215,12 @@ class MapReader {
     for (size_t i = 0; i < doc["areas"].size(); ++i) {
       const Json& a = doc["areas"][i];
       std::string where = "$.areas[" + std::to_string(i) + "]";
-      if (!a.is_object() || !a.contains("kit") || !kits_.contains(a["kit"].get<std::string>()) ||
-          !a.contains("id") || !a.contains("cells") || !a["cells"].is_array() ||
-          a["cells"].size() != 4)
+      bool cells =
+          a.is_object() && a.contains("cells") && a["cells"].is_array() && a["cells"].size() == 4;
+      for (size_t k = 0; cells && k < 4; ++k) cells = a["cells"][k].is_number_integer();
+      if (!cells || !a.contains("kit") || !a["kit"].is_string() ||
+          !kits_.contains(a["kit"].get<std::string>()) || !a.contains("id") ||
+          !a["id"].is_string() || (a.contains("vars") && !a["vars"].is_object()))
         return Fail(where, "expected {\"kit\", \"id\", \"cells\": [column, row, width, height]}");
       MapInstance inst;
       inst.kit = a["kit"];
@@ -401,7 +407,13 @@ bool LevelMap::Walkable(Cell c) const {
 std::optional<LevelMap> LoadLevelMap(const std::string& path, std::string& error) {
   LevelMap map;
   error.clear();
-  if (!MapReader(map, error).Read(path)) return std::nullopt;
+  try {
+    if (!MapReader(map, error).Read(path)) return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A value of the wrong kind where a kit expects a number or a list.
+    error = path + ": " + e.what();
+    return std::nullopt;
+  }
   return map;
 }
 
@@ -458,7 +470,9 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map,
       continue;
     }
     for (auto& k : keys) {
-      std::string who = k.value("keyPerson", "");
+      std::string who = k.is_object() && k.contains("keyPerson") && k["keyPerson"].is_string()
+                            ? k["keyPerson"].get<std::string>()
+                            : "";
       auto p = people.find(who);
       if (p == people.end())
         fail("door needs too many", i.id + " needs " + who + ", who is not in the level");

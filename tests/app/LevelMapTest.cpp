@@ -170,6 +170,12 @@ TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {
        "\"id\": \"note\"", "note: the kit needs \"letter\""},
       {"a route point off the map", "\"route\": \"12\"", "\"route\": \"129\"",
        "'9' is not on the map"},
+      {"a kit named by a number", "{\"kit\": \"person\"", "{\"kit\": 7",
+       "$.legend.a: expected one character mapped to"},
+      {"a place given as a word",
+       "{\"kit\": \"parchment\", \"id\": \"note\", \"vars\": {\"letter\": \"Parchment3_id\"}}",
+       "{\"kit\": \"pushDoor\", \"id\": \"note\", \"vars\": {\"offset\": \"up\"}}",
+       "json.exception"},
   };
   for (auto& c : cases) {
     std::string text = good;
