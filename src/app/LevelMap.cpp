@@ -306,8 +306,11 @@ class MapReader {
     double sx = wx[0], sy = wx[1];
     Json out = Json::array();
     bool placedWorld = false, placedUi = false;
+    std::set<std::string> set;
     for (Json o : shared["objects"]) {
       std::string id = o.value("id", "");
+      if (id == "player" || id == "destination" || id == "camera" || id == "gameManagement")
+        set.insert(id);
       if (id == "deathOverlay") {
         for (auto& u : ui) out.push_back(u);
         placedUi = true;
@@ -322,8 +325,11 @@ class MapReader {
         placedWorld = true;
       }
     }
-    if (!placedWorld || !placedUi)
-      return Fail("levels/LevelShared.json", "needs the objects \"music\" and \"deathOverlay\"");
+    // The start and the next level are set on these; the level's objects go beside the others.
+    if (!placedWorld || !placedUi || set.size() != 4)
+      return Fail("levels/LevelShared.json",
+                  "needs the objects \"player\", \"destination\", \"camera\", "
+                  "\"gameManagement\", \"music\" and \"deathOverlay\"");
     Json rows = Json::array();
     for (auto row : map_.rows) {
       for (char& c : row)
