@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "enemies/Break.h"
+#include "enemies/SlamDoor.h"
 #include "enemies/ZombieAlert.h"
 #include "enemies/ZombiePatrol.h"
 #include "enemies/batFlying.h"
@@ -76,7 +77,8 @@ void DrawAreas(const Picture& pic, GameObject& go) {
   if (!box) return;
   Vec3 p = go.transform.position();
   if (go.GetComponent<ZoneTracker>()) pic.Outline(p, box->size, {60, 200, 60});
-  if (go.GetComponent<batFlying>() || go.GetComponent<jumpScare>() || go.GetComponent<cutscene>())
+  if (go.GetComponent<batFlying>() || go.GetComponent<jumpScare>() || go.GetComponent<SlamDoor>() ||
+      go.GetComponent<cutscene>())
     pic.Outline(p, box->size, {180, 80, 255});
   if (go.CompareTag("CheckPoint")) pic.Square(p, 0.8f, {40, 200, 220});
 }
