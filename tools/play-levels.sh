@@ -19,14 +19,24 @@ for script in "$root"/docs/levels/*.win.script; do
   fi
   profile="$work/$level"
   mkdir -p "$profile"
+  code=0
   "$bin" --headless --scene "$level" --seconds 240 --script "$script" --profile "$profile" \
-    --log "$profile/run.log" >/dev/null 2>&1 || true
+    --log "$profile/run.log" >/dev/null 2>"$profile/stderr.txt" || code=$?
   won=no
   grep -q "\"event\": \"Story_LevelEnd\", \"winOrLoose\": \"_${level}_" "$profile/analytics.jsonl" 2>/dev/null && won=yes
   stored="$("$bin" prefs get level --profile "$profile" 2>/dev/null || true)"
   expected="\"$next\""
   [[ $next == nothing ]] && expected=""
-  if [[ $won == yes && $stored == "$expected" ]]; then
+  if [[ $code -ne 0 ]]; then
+    echo "FAIL $level: the game exited with $code ($script)"
+    tail -5 "$profile/stderr.txt"
+    failed=1
+  elif grep -q "script line" "$profile/stderr.txt"; then
+    # A tap that found no button, or an answer with no video: the script is out of step.
+    echo "FAIL $level: the script was refused ($script)"
+    grep "script line" "$profile/stderr.txt" | head -5
+    failed=1
+  elif [[ $won == yes && $stored == "$expected" ]]; then
     echo "ok   $level won, stores $next ($(basename "$script"))"
   else
     echo "FAIL $level: win event: $won; stored level: ${stored:-none}, expected \"$next\" ($script)"
