@@ -582,7 +582,7 @@ class Maker {
     void* self = part.info->self(comp);
     for (const ScenePlan::Field& f : part.fields) {
       scope_ = f.scope;
-      ctx_.file = plan_.files[static_cast<size_t>(f.file)];
+      if (f.file != file_) ctx_.file = plan_.files[static_cast<size_t>(file_ = f.file)];
       f.field->load(self, *f.value, ctx_, f.path);
       for (size_t i = 0; i < ctx_.fixups.size(); ++i) ctx_.fixups[i](ctx_);
       ctx_.fixups.clear();
@@ -594,7 +594,7 @@ class Maker {
   LoadContext ctx_;
   std::vector<GameObject*> made_;
   std::vector<Component*> comps_;
-  int scope_ = 0;
+  int scope_ = 0, file_ = -1;
 };
 
 std::filesystem::path AssetPath(const std::string& path) {
