@@ -267,8 +267,10 @@ class Compiler {
       else if (!ProjectSettings::Get().HasTag(e["tag"].get<std::string>()))
         ctx_.Error(path + ".tag", "unknown tag \"" + e["tag"].get<std::string>() +
                                       "\" (not in assets/project.json)");
-      else
-        o.tag = e["tag"], o.hasTag = true;
+      else {
+        o.tag = e["tag"];
+        o.hasTag = true;
+      }
     }
     if (e.contains("layer")) {
       int layer = e["layer"].is_string()
@@ -286,12 +288,18 @@ class Compiler {
       else
         ctx_.Error(path + ".active", "expected true or false");
     }
-    if (e.contains("position"))
-      o.hasPosition = true, LoadWorld(e["position"], o.position, ctx_, path + ".position");
-    if (e.contains("rotation"))
-      o.hasRotation = true, LoadWorld(e["rotation"], o.rotation, ctx_, path + ".rotation");
-    if (e.contains("scale"))
-      o.hasScale = true, LoadWorld(e["scale"], o.scale, ctx_, path + ".scale");
+    if (e.contains("position")) {
+      o.hasPosition = true;
+      LoadWorld(e["position"], o.position, ctx_, path + ".position");
+    }
+    if (e.contains("rotation")) {
+      o.hasRotation = true;
+      LoadWorld(e["rotation"], o.rotation, ctx_, path + ".rotation");
+    }
+    if (e.contains("scale")) {
+      o.hasScale = true;
+      LoadWorld(e["scale"], o.scale, ctx_, path + ".scale");
+    }
     if (e.contains("components")) {
       const Json& comps = e["components"];
       if (!comps.is_array()) return ctx_.Error(path + ".components", "expected an array");
