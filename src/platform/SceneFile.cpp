@@ -14,6 +14,80 @@
 
 namespace noctel {
 
+// What a document makes, read once. Objects of nested prefabs are copied in at the place of
+// their instance; each copy keeps a scope of its own, so its ids, paths and slots resolve
+// as they did in its own file.
+struct ScenePlan {
+  struct Field {
+    const FieldInfo* field;
+    const Json* value;  // inside a document that outlives the plan
+    int file;
+    int scope;  // where the ids written in the value are looked up
+    std::string path;
+  };
+  struct Part {
+    const TypeInfo* info;
+    int enabled = -1;  // -1: as made
+    std::vector<Field> fields;
+  };
+  struct Object {
+    std::string name = "GameObject", tag;
+    bool hasTag = false;
+    int layer = -1, active = -1;
+    bool hasPosition = false, hasRotation = false, hasScale = false, survives = false;
+    Vec3 position;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    int parent = -1;  // index into objects
+    std::vector<Part> parts;
+  };
+  struct Fill {  // a slot filled by the document that placed the prefab
+    int scope;
+    std::string key;
+  };
+  struct Scope {
+    std::map<std::string, int, std::less<>> ids;    // object of each id
+    std::map<std::string, int, std::less<>> inner;  // scope of the instance placed under an id
+    std::vector<std::string> slots;                 // declared by the document
+    std::map<std::string, Fill, std::less<>> fills;
+  };
+  static constexpr int kOpenSlot = -2;
+
+  std::vector<std::string> files;
+  std::vector<Object> objects;
+  std::vector<Scope> scopes;
+  int root = -1;
+
+  int AddFile(const std::string& f) {
+    for (size_t i = 0; i < files.size(); ++i)
+      if (files[i] == f) return static_cast<int>(i);
+    files.push_back(f);
+    return static_cast<int>(files.size()) - 1;
+  }
+
+  // The object an id, a path ("ui/winPanel/saveButton") or a slot ("$player") names in a
+  // scope: an index, -1 when it names nothing, kOpenSlot for a slot nobody filled.
+  int Resolve(int scope, std::string_view key, int depth = 0) const {
+    if (depth > 64 || key.empty()) return -1;
+    const Scope& s = scopes[static_cast<size_t>(scope)];
+    if (key[0] == '$') {
+      std::string_view name = key.substr(1);
+      if (auto f = s.fills.find(name); f != s.fills.end())
+        return Resolve(f->second.scope, f->second.key, depth + 1);
+      for (auto& n : s.slots)
+        if (n == name) return kOpenSlot;
+      return -1;
+    }
+    if (auto it = s.ids.find(key); it != s.ids.end()) return it->second;
+    size_t cut = key.find('/');
+    if (cut == std::string_view::npos) return -1;
+    auto in = s.inner.find(key.substr(0, cut));
+    std::string_view rest = key.substr(cut + 1);
+    if (in == s.inner.end() || rest.empty() || rest[0] == '$') return -1;
+    return Resolve(in->second, rest, depth + 1);
+  }
+};
+
 namespace {
 
 std::string IdKey(const Json& id) {
@@ -23,9 +97,10 @@ std::string IdKey(const Json& id) {
 }
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "id",       "name",      "tag",   "layer",  "active",
-    "position", "rotation",  "scale", "parent", "dontDestroyOnLoad",
-    "prefab",   "components"};
+    "id",    "name",   "tag",    "layer",      "active", "position", "rotation",
+    "scale", "parent", "prefab", "components", "slots",  "override", "dontDestroyOnLoad"};
+const std::set<std::string, std::less<>> kOverrideKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "parent", "components"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string, std::less<>> kGridKeys = {"origin", "cell",   "rows",
                                                       "legend", "parent", "z"};
@@ -53,36 +128,34 @@ void LoadWorld(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
   v = read;
 }
 
-// Builds one document (a scene, or a prefab that a scene or grid instantiates).
-class Builder {
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (auto& e : lines) out += (out.empty() ? "" : "\n") + e;
+  return out;
+}
+
+// Reads one document into a plan: the only place that knows the format's keys.
+class Compiler {
  public:
-  Builder(std::string file, StagedObjects& out, int depth) : out_(out), depth_(depth) {
-    ctx_.file = std::move(file);
+  Compiler(ScenePlan& plan, const std::string& file) : plan_(plan) {
+    ctx_.file = file;
+    file_ = plan_.AddFile(file);
+    scope_ = static_cast<int>(plan_.scopes.size());
+    plan_.scopes.emplace_back();
   }
 
-  std::function<GameObject*(const Json&)> outside;
-
-  // Builds the whole document; returns the first parentless object.
-  GameObject* Build(const Json& doc) {
-    ctx_.resolveObject = [this](const Json& id) -> GameObject* {
-      auto it = ids_.find(IdKey(id));
-      if (it != ids_.end()) return it->second;
-      return outside ? outside(id) : nullptr;
-    };
-    if (!doc.is_object()) {
-      ctx_.Error("$", "expected an object with \"objects\"");
-      return nullptr;
-    }
+  void Document(const Json& doc) {
+    if (!doc.is_object()) return ctx_.Error("$", "expected an object with \"objects\"");
     for (auto& [key, _] : doc.items())
-      if (key != "objects" && key != "grids") ctx_.Error(key, "unknown key");
-    std::vector<std::pair<GameObject*, Json>> parents;
+      if (key != "objects" && key != "grids" && key != "slots") ctx_.Error(key, "unknown key");
+    if (doc.contains("slots")) Slots(doc["slots"]);
     if (doc.contains("objects")) {
       const Json& objs = doc["objects"];
       if (!objs.is_array())
         ctx_.Error("objects", "expected an array");
       else
         for (size_t i = 0; i < objs.size(); ++i)
-          BuildObject(objs[i], "objects[" + std::to_string(i) + "]", parents);
+          Entry(objs[i], "objects[" + std::to_string(i) + "]");
     }
     if (doc.contains("grids")) {
       const Json& grids = doc["grids"];
@@ -90,60 +163,103 @@ class Builder {
         ctx_.Error("grids", "expected an array");
       else
         for (size_t i = 0; i < grids.size(); ++i)
-          BuildGrid(grids[i], "grids[" + std::to_string(i) + "]", parents);
+          Grid(grids[i], "grids[" + std::to_string(i) + "]");
     }
-    for (auto& [go, pid] : parents) {
-      auto it = ids_.find(IdKey(pid));
-      if (it == ids_.end()) continue;  // reported when read
-      if (it->second->transform.IsChildOf(go->transform)) {
-        ctx_.Error("objects", "parent loop through " + JsonQuote(pid));
-        continue;
-      }
-      go->transform.SetParent(&it->second->transform, false);
-    }
-    for (size_t i = 0; i < ctx_.fixups.size(); ++i) ctx_.fixups[i](ctx_);
-    ctx_.fixups.clear();
-    return root_;
+    LinkParents();
+    CheckFills();
   }
 
   std::vector<std::string>& errors() { return ctx_.errors; }
 
  private:
-  void Track(GameObject* go) {
-    if (!root_) root_ = go;
+  struct Link {
+    int object;
+    std::string key;
+    std::string path;
+    bool report;  // a grid reports a missing parent once, not per cell
+  };
+
+  ScenePlan::Object& Obj(int i) { return plan_.objects[static_cast<size_t>(i)]; }
+  ScenePlan::Scope& Scope() { return plan_.scopes[static_cast<size_t>(scope_)]; }
+
+  void Slots(const Json& slots) {
+    if (!slots.is_array()) return ctx_.Error("slots", "expected an array of slot names");
+    for (size_t i = 0; i < slots.size(); ++i) {
+      std::string p = "slots[" + std::to_string(i) + "]";
+      if (!slots[i].is_string() || slots[i].get<std::string>().empty())
+        ctx_.Error(p, "expected a slot name");
+      else if (std::find(Scope().slots.begin(), Scope().slots.end(), slots[i]) !=
+               Scope().slots.end())
+        ctx_.Error(p, "duplicate slot " + JsonQuote(slots[i]));
+      else
+        Scope().slots.push_back(slots[i]);
+    }
   }
 
-  void BuildObject(const Json& e, const std::string& path,
-                   std::vector<std::pair<GameObject*, Json>>& parents) {
+  void Track(int index) {
+    if (plan_.root < 0) plan_.root = index;
+  }
+
+  void Entry(const Json& e, const std::string& path) {
     if (!e.is_object()) return ctx_.Error(path, "expected an object, got " + JsonTypeName(e));
     for (auto& [key, _] : e.items())
       if (!kObjectKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
-
-    GameObject* go = nullptr;
-    if (e.contains("prefab")) {
+    const bool instance = e.contains("prefab");
+    int index = -1, inner = -1;
+    if (instance) {
       if (!e["prefab"].is_string()) return ctx_.Error(path + ".prefab", "expected a prefab name");
-      go = BuildPrefab(e["prefab"].get<std::string>(), path + ".prefab");
-      if (!go) return;
+      const ScenePlan* sub = PrefabPlan(e["prefab"].get<std::string>(), path + ".prefab");
+      if (!sub) return;
+      std::tie(index, inner) = Inline(*sub);
     } else {
-      out_.objects.push_back(std::make_unique<GameObject>());
-      go = out_.objects.back().get();
+      for (const char* key : {"slots", "override"})
+        if (e.contains(key))
+          ctx_.Error(path + "." + key, "only a prefab instance has \"" + std::string(key) + "\"");
+      index = static_cast<int>(plan_.objects.size());
+      plan_.objects.emplace_back();
+      if (e.contains("id")) Obj(index).name = IdKey(e["id"]);
     }
+    if (e.contains("id")) Id(e["id"], path + ".id", index, inner);
+    Fields(e, path, index, instance);
+    if (e.contains("dontDestroyOnLoad")) {
+      if (!e["dontDestroyOnLoad"].is_boolean())
+        ctx_.Error(path + ".dontDestroyOnLoad", "expected true or false");
+      else if (e["dontDestroyOnLoad"].get<bool>())
+        Obj(index).survives = true;
+    }
+    if (e.contains("parent") && !e["parent"].is_null()) {
+      std::string key = IdKey(e["parent"]);
+      if (key.empty())
+        ctx_.Error(path + ".parent", "expected an object id");
+      else
+        links_.push_back({index, key, path + ".parent", true});
+    } else {
+      Track(index);
+    }
+    if (!instance) return;
+    const std::string prefab = e["prefab"];
+    FillSlots(e, path, inner, prefab);
+    if (e.contains("override")) Overrides(e["override"], path + ".override", inner, prefab);
+  }
+
+  void Id(const Json& id, const std::string& path, int index, int inner) {
+    std::string key = IdKey(id);
+    if (key.empty()) return ctx_.Error(path, "expected a text or a whole number");
+    if (key[0] == '$' || key.find('/') != std::string::npos)
+      return ctx_.Error(path, "an id neither starts with '$' nor holds '/'");
+    if (Scope().ids.count(key)) return ctx_.Error(path, "duplicate id " + JsonQuote(id));
+    Scope().ids[key] = index;
+    if (inner >= 0) Scope().inner[key] = inner;
+  }
+
+  // The keys an entry and an override share: name, tag, layer, active, placing, components.
+  void Fields(const Json& e, const std::string& path, int index, bool merge) {
+    ScenePlan::Object& o = Obj(index);
     if (e.contains("name")) {
       if (e["name"].is_string())
-        go->name = e["name"];
+        o.name = e["name"];
       else
         ctx_.Error(path + ".name", "expected a text");
-    } else if (!e.contains("prefab")) {
-      go->name = e.contains("id") ? IdKey(e["id"]) : "GameObject";
-    }
-    if (e.contains("id")) {
-      std::string key = IdKey(e["id"]);
-      if (key.empty())
-        ctx_.Error(path + ".id", "expected a text or a whole number");
-      else if (ids_.count(key))
-        ctx_.Error(path + ".id", "duplicate id " + JsonQuote(e["id"]));
-      else
-        ids_[key] = go;
     }
     if (e.contains("tag")) {
       if (!e["tag"].is_string())
@@ -151,8 +267,10 @@ class Builder {
       else if (!ProjectSettings::Get().HasTag(e["tag"].get<std::string>()))
         ctx_.Error(path + ".tag", "unknown tag \"" + e["tag"].get<std::string>() +
                                       "\" (not in assets/project.json)");
-      else
-        go->tag = e["tag"];
+      else {
+        o.tag = e["tag"];
+        o.hasTag = true;
+      }
     }
     if (e.contains("layer")) {
       int layer = e["layer"].is_string()
@@ -162,51 +280,37 @@ class Builder {
         ctx_.Error(path + ".layer",
                    "unknown layer " + JsonQuote(e["layer"]) + " (not in assets/project.json)");
       else
-        go->layer = layer;
+        o.layer = layer;
     }
     if (e.contains("active")) {
       if (e["active"].is_boolean())
-        go->SetActive(e["active"].get<bool>());
+        o.active = e["active"].get<bool>() ? 1 : 0;
       else
         ctx_.Error(path + ".active", "expected true or false");
     }
-    if (e.contains("position"))
-      LoadWorld(e["position"], go->transform.localPosition, ctx_, path + ".position");
-    if (e.contains("rotation"))
-      LoadWorld(e["rotation"], go->transform.localRotation, ctx_, path + ".rotation");
-    if (e.contains("scale")) LoadWorld(e["scale"], go->transform.localScale, ctx_, path + ".scale");
-    if (e.contains("dontDestroyOnLoad")) {
-      if (!e["dontDestroyOnLoad"].is_boolean())
-        ctx_.Error(path + ".dontDestroyOnLoad", "expected true or false");
-      else if (e["dontDestroyOnLoad"].get<bool>())
-        out_.survivors.push_back(go);
+    if (e.contains("position")) {
+      o.hasPosition = true;
+      LoadWorld(e["position"], o.position, ctx_, path + ".position");
     }
-    if (e.contains("parent") && !e["parent"].is_null()) {
-      const Json& pid = e["parent"];
-      if (IdKey(pid).empty())
-        ctx_.Error(path + ".parent", "expected an object id");
-      else {
-        parents.emplace_back(go, pid);
-        Json copy = pid;
-        std::string p = path + ".parent";
-        ctx_.fixups.insert(ctx_.fixups.begin(), [this, copy, p](LoadContext& c) {
-          if (!ids_.count(IdKey(copy)))
-            c.Error(p, "no object with id " + JsonQuote(copy) + " in this file");
-        });
-      }
-    } else {
-      Track(go);
+    if (e.contains("rotation")) {
+      o.hasRotation = true;
+      LoadWorld(e["rotation"], o.rotation, ctx_, path + ".rotation");
+    }
+    if (e.contains("scale")) {
+      o.hasScale = true;
+      LoadWorld(e["scale"], o.scale, ctx_, path + ".scale");
     }
     if (e.contains("components")) {
       const Json& comps = e["components"];
       if (!comps.is_array()) return ctx_.Error(path + ".components", "expected an array");
       for (size_t i = 0; i < comps.size(); ++i)
-        BuildComponent(*go, comps[i], path + ".components[" + std::to_string(i) + "]",
-                       e.contains("prefab"));
+        Component(index, comps[i], path + ".components[" + std::to_string(i) + "]", merge);
     }
   }
 
-  void BuildComponent(GameObject& go, const Json& c, const std::string& path, bool overridePrefab) {
+  // An instance's or an override's component sets fields on the object's own component of
+  // that type, on top of the prefab's values; other entries add a component.
+  void Component(int index, const Json& c, const std::string& path, bool merge) {
     if (!c.is_object()) return ctx_.Error(path, "expected an object, got " + JsonTypeName(c));
     for (auto& [key, _] : c.items())
       if (!kComponentKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
@@ -215,45 +319,125 @@ class Builder {
     std::string type = c["type"];
     const TypeInfo* info = ComponentRegistry::Find(type);
     if (!info) return ctx_.Error(path + ".type", "unknown component type \"" + type + "\"");
-    Component* comp = nullptr;
-    if (overridePrefab)  // an instance's entry sets fields on the prefab's own component
-      for (auto& existing : go.components())
-        if (existing->TypeName() == type) comp = existing.get();
-    if (!comp) {
+    auto& parts = Obj(index).parts;
+    ScenePlan::Part* part = nullptr;
+    if (merge)
+      for (auto& p : parts)
+        if (p.info == info) {
+          part = &p;
+          break;
+        }
+    if (!part) {
       if (!info->create) return ctx_.Error(path + ".type", type + " cannot be made from a file");
-      comp = go.AddComponent(*info);
+      part = &parts.emplace_back(ScenePlan::Part{info, -1, {}});
     }
     if (c.contains("enabled")) {
       if (c["enabled"].is_boolean())
-        comp->SetEnabled(c["enabled"].get<bool>());
+        part->enabled = c["enabled"].get<bool>() ? 1 : 0;
       else
         ctx_.Error(path + ".enabled", "expected true or false");
     }
-    if (c.contains("fields"))
-      LoadFields(info->fields, info->self(comp), c["fields"], ctx_, path + ".fields", type);
+    if (!c.contains("fields")) return;
+    const Json& fields = c["fields"];
+    const std::string fp = path + ".fields";
+    if (!fields.is_object())
+      return ctx_.Error(fp, "expected an object of fields, got " + JsonTypeName(fields));
+    for (auto& [key, value] : fields.items()) {
+      const FieldInfo* f = FindField(info->fields, key);
+      if (!f)
+        ctx_.Error(fp + "." + key, "unknown field of " + type);
+      else
+        part->fields.push_back({f, &value, file_, scope_, fp + "." + key});
+    }
   }
 
-  GameObject* BuildPrefab(const std::string& name, const std::string& path) {
-    if (depth_ > 16) {
-      ctx_.Error(path, "prefabs nested too deep (a prefab that contains itself?)");
-      return nullptr;
-    }
+  const ScenePlan* PrefabPlan(const std::string& name, const std::string& path) {
     std::string why;
     const Prefab* prefab = Prefabs::Get(name, &why);
     if (!prefab) {
       ctx_.Error(path, why);
       return nullptr;
     }
-    Builder sub(prefab->file, out_, depth_ + 1);
-    GameObject* root = sub.Build(prefab->doc);
-    for (auto& e : sub.errors()) ctx_.errors.push_back(e);
-    if (!root && sub.errors().empty())
-      ctx_.Error(path, "prefab \"" + name + "\" has no root object");
-    return root;
+    return prefab->plan.get();
   }
 
-  void BuildGrid(const Json& g, const std::string& path,
-                 std::vector<std::pair<GameObject*, Json>>& parents) {
+  // Copies a prefab's plan in; returns its root and the scope of its own document.
+  std::pair<int, int> Inline(const ScenePlan& sub) {
+    const int base = static_cast<int>(plan_.objects.size());
+    const int sbase = static_cast<int>(plan_.scopes.size());
+    std::vector<int> files;
+    for (auto& f : sub.files) files.push_back(plan_.AddFile(f));
+    plan_.objects.insert(plan_.objects.end(), sub.objects.begin(), sub.objects.end());
+    for (size_t i = static_cast<size_t>(base); i < plan_.objects.size(); ++i) {
+      ScenePlan::Object& o = plan_.objects[i];
+      if (o.parent >= 0) o.parent += base;
+      for (auto& part : o.parts)
+        for (auto& f : part.fields) f.file = files[static_cast<size_t>(f.file)], f.scope += sbase;
+    }
+    plan_.scopes.insert(plan_.scopes.end(), sub.scopes.begin(), sub.scopes.end());
+    for (size_t i = static_cast<size_t>(sbase); i < plan_.scopes.size(); ++i) {
+      ScenePlan::Scope& s = plan_.scopes[i];
+      for (auto& [_, index] : s.ids) index += base;
+      for (auto& [_, scope] : s.inner) scope += sbase;
+      for (auto& [_, fill] : s.fills) fill.scope += sbase;
+    }
+    return {sub.root + base, sbase};
+  }
+
+  void FillSlots(const Json& e, const std::string& path, int inner, const std::string& prefab) {
+    ScenePlan::Scope& s = plan_.scopes[static_cast<size_t>(inner)];
+    const Json none = Json::object();
+    const Json& given = e.contains("slots") ? e["slots"] : none;
+    if (!given.is_object())
+      return ctx_.Error(path + ".slots", "expected an object mapping slot names to object ids");
+    for (auto& name : s.slots)
+      if (!given.contains(name))
+        ctx_.Error(path + ".slots",
+                   "slot \"" + name + "\" of prefab \"" + prefab + "\" is left empty");
+    for (auto& [name, value] : given.items()) {
+      std::string p = path + ".slots." + name;
+      if (std::find(s.slots.begin(), s.slots.end(), name) == s.slots.end()) {
+        ctx_.Error(p, "prefab \"" + prefab + "\" has no slot \"" + name + "\"");
+        continue;
+      }
+      std::string key = IdKey(value);
+      if (key.empty()) {
+        ctx_.Error(p, "expected an object id");
+        continue;
+      }
+      s.fills[name] = {scope_, key};
+      fills_.push_back({-1, key, p, true});
+    }
+  }
+
+  void Overrides(const Json& over, const std::string& path, int inner, const std::string& prefab) {
+    if (!over.is_object())
+      return ctx_.Error(path, "expected an object mapping paths inside the prefab to changes");
+    for (auto& [key, change] : over.items()) {
+      std::string p = path + "." + key;
+      int target = key.empty() || key[0] == '$' ? -1 : plan_.Resolve(inner, key);
+      if (target < 0) {
+        ctx_.Error(p, "no object \"" + key + "\" in prefab \"" + prefab + "\"");
+        continue;
+      }
+      if (!change.is_object()) {
+        ctx_.Error(p, "expected an object, got " + JsonTypeName(change));
+        continue;
+      }
+      for (auto& [k, _] : change.items())
+        if (!kOverrideKeys.count(k)) ctx_.Error(p + "." + k, "unknown key");
+      Fields(change, p, target, true);
+      if (!change.contains("parent")) continue;
+      // Moved under another object, named from the placing document.
+      std::string parent = IdKey(change["parent"]);
+      if (parent.empty())
+        ctx_.Error(p + ".parent", "expected an object id");
+      else
+        links_.push_back({target, parent, p + ".parent", true});
+    }
+  }
+
+  void Grid(const Json& g, const std::string& path) {
     if (!g.is_object()) return ctx_.Error(path, "expected an object");
     for (auto& [key, _] : g.items())
       if (!kGridKeys.count(key)) ctx_.Error(path + "." + key, "unknown key");
@@ -277,6 +461,9 @@ class Builder {
       }
       legend[key[0]] = value;
     }
+    std::string parent;
+    if (g.contains("parent") && !g["parent"].is_null()) parent = IdKey(g["parent"]);
+    bool reported = false;
     const Json& rows = g["rows"];
     for (size_t r = 0; r < rows.size(); ++r) {
       std::string rp = path + ".rows[" + std::to_string(r) + "]";
@@ -284,7 +471,7 @@ class Builder {
         ctx_.Error(rp, "expected a text");
         continue;
       }
-      std::string row = rows[r];
+      const std::string& row = rows[r].get_ref<const std::string&>();
       for (size_t c = 0; c < row.size(); ++c) {
         char ch = row[c];
         if (ch == ' ' || ch == '.') continue;
@@ -301,37 +488,122 @@ class Builder {
                              WorldRange() + ")");
           return;
         }
-        GameObject* go = BuildPrefab(it->second, rp);
-        if (!go) continue;
-        go->name += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
-        go->transform.localPosition = {origin.x + static_cast<float>(c) * cell,
-                                       origin.y - static_cast<float>(r) * cell, z};
-        if (g.contains("parent") && !g["parent"].is_null())
-          parents.emplace_back(go, g["parent"]);
-        else
-          Track(go);
+        const ScenePlan* sub = PrefabPlan(it->second, rp);
+        if (!sub) continue;
+        int index = Inline(*sub).first;
+        ScenePlan::Object& o = Obj(index);
+        o.name += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+        o.hasPosition = true;
+        o.position = {origin.x + static_cast<float>(c) * cell,
+                      origin.y - static_cast<float>(r) * cell, z};
+        if (parent.empty()) {
+          Track(index);
+        } else {
+          links_.push_back({index, parent, path + ".parent", !reported});
+          reported = true;
+        }
       }
-    }
-    if (g.contains("parent") && !g["parent"].is_null()) {
-      Json pid = g["parent"];
-      ctx_.fixups.push_back([this, pid, path](LoadContext& c) {
-        if (!ids_.count(IdKey(pid)))
-          c.Error(path + ".parent", "no object with id " + JsonQuote(pid) + " in this file");
-      });
     }
   }
 
+  // Parents are found once the whole file is read, so an entry may name a later one.
+  void LinkParents() {
+    for (const Link& l : links_) {
+      int target = plan_.Resolve(scope_, l.key);
+      if (target < 0) {
+        if (l.report) ctx_.Error(l.path, "no object with id " + JsonQuote(l.key) + " in this file");
+        continue;
+      }
+      bool loop = false;
+      for (int at = target; at >= 0 && !loop; at = Obj(at).parent) loop = at == l.object;
+      if (loop) {
+        ctx_.Error("objects", "parent loop through " + JsonQuote(l.key));
+        continue;
+      }
+      Obj(l.object).parent = target;
+    }
+  }
+
+  void CheckFills() {
+    for (const Link& f : fills_)
+      if (plan_.Resolve(scope_, f.key) == -1)
+        ctx_.Error(f.path, "no object with id " + JsonQuote(f.key) + " in this file");
+  }
+
+  ScenePlan& plan_;
   LoadContext ctx_;
-  StagedObjects& out_;
-  int depth_;
-  std::map<std::string, GameObject*> ids_;
-  GameObject* root_ = nullptr;
+  int file_ = 0, scope_ = 0;
+  std::vector<Link> links_, fills_;
 };
 
-std::optional<Json> ParseJson(const std::string& text, const std::string& file,
-                              std::string& error) {
-  return ParseJsonText(text, file, error);
-}
+// Makes the objects of a plan, in plan order, nothing woken yet.
+class Maker {
+ public:
+  Maker(const ScenePlan& plan, const std::function<GameObject*(const Json&)>& outside)
+      : plan_(plan), outside_(outside) {
+    ctx_.resolveObject = [this](const Json& id) -> GameObject* {
+      std::string key = IdKey(id);
+      int i = key.empty() ? -1 : plan_.Resolve(scope_, key);
+      if (i >= 0) return made_[static_cast<size_t>(i)];
+      if (i == ScenePlan::kOpenSlot) return nullptr;
+      return outside_ ? outside_(id) : nullptr;
+    };
+  }
+
+  std::optional<StagedObjects> Make(std::string& error) {
+    StagedObjects out;
+    made_.reserve(plan_.objects.size());
+    for (const ScenePlan::Object& o : plan_.objects) {
+      GameObject* go = out.objects.emplace_back(std::make_unique<GameObject>()).get();
+      made_.push_back(go);
+      go->name = o.name;
+      if (o.hasTag) go->tag = o.tag;
+      if (o.layer >= 0) go->layer = o.layer;
+      if (o.active >= 0) go->SetActive(o.active == 1);
+      if (o.hasPosition) go->transform.localPosition = o.position;
+      if (o.hasRotation) go->transform.localRotation = o.rotation;
+      if (o.hasScale) go->transform.localScale = o.scale;
+      if (o.survives) out.survivors.push_back(go);
+      for (const ScenePlan::Part& part : o.parts) {
+        Component* comp = go->AddComponent(*part.info);
+        if (part.enabled >= 0) comp->SetEnabled(part.enabled == 1);
+        comps_.push_back(comp);
+      }
+    }
+    for (size_t i = 0; i < plan_.objects.size(); ++i)
+      if (int p = plan_.objects[i].parent; p >= 0)
+        made_[i]->transform.SetParent(&made_[static_cast<size_t>(p)]->transform, false);
+    // Every object and component exists now, so each reference is found as it is read.
+    size_t next = 0;
+    for (const ScenePlan::Object& o : plan_.objects)
+      for (const ScenePlan::Part& part : o.parts) LoadFieldsOf(part, comps_[next++]);
+    if (!ctx_.errors.empty()) {
+      error = Joined(ctx_.errors);
+      return std::nullopt;
+    }
+    if (plan_.root >= 0) out.root = made_[static_cast<size_t>(plan_.root)];
+    return out;
+  }
+
+ private:
+  void LoadFieldsOf(const ScenePlan::Part& part, Component* comp) {
+    void* self = part.info->self(comp);
+    for (const ScenePlan::Field& f : part.fields) {
+      scope_ = f.scope;
+      if (f.file != file_) ctx_.file = plan_.files[static_cast<size_t>(file_ = f.file)];
+      f.field->load(self, *f.value, ctx_, f.path);
+      for (size_t i = 0; i < ctx_.fixups.size(); ++i) ctx_.fixups[i](ctx_);
+      ctx_.fixups.clear();
+    }
+  }
+
+  const ScenePlan& plan_;
+  const std::function<GameObject*(const Json&)>& outside_;
+  LoadContext ctx_;
+  std::vector<GameObject*> made_;
+  std::vector<Component*> comps_;
+  int scope_ = 0, file_ = -1;
+};
 
 std::filesystem::path AssetPath(const std::string& path) {
   std::filesystem::path p(path);
@@ -348,38 +620,78 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
 }
 
 struct PrefabStore {
-  std::map<std::string, Prefab> registered;
+  // Registered prefabs are never freed before Clear: plans point into their documents.
+  std::map<std::string, std::unique_ptr<Prefab>> registered;
+  std::vector<std::unique_ptr<Prefab>> replaced;
   std::map<std::string, std::unique_ptr<Prefab>> loaded;
   std::map<std::string, std::string> failures;
   std::set<std::string> checking;
+  uint64_t generation = 1;  // moves on whenever a prefab may have changed
 };
 PrefabStore& Store() {
   static PrefabStore s;
   return s;
 }
 
+// Reads a prefab's document into its plan, and builds it once when it needs nothing from
+// outside, so that a bad field is refused when the prefab is first asked for.
+bool PlanPrefab(const Prefab& p, std::string& why) {
+  auto& s = Store();
+  if (p.plan && p.planGeneration == s.generation) return true;
+  if (s.checking.count(p.name)) {
+    why = "prefab \"" + p.name + "\" contains itself";
+    return false;
+  }
+  if (s.checking.size() > 16) {
+    why = "prefabs nested too deep";
+    return false;
+  }
+  s.checking.insert(p.name);
+  auto plan = SceneFile::Compile(p.doc, p.file, why);
+  if (plan && plan->root < 0) {
+    why = p.file + ": objects: a prefab needs a root object";
+    plan = nullptr;
+  }
+  if (plan && plan->scopes[0].slots.empty() && !SceneFile::Build(*plan, why)) plan = nullptr;
+  s.checking.erase(p.name);
+  if (!plan) return false;
+  p.plan = plan;
+  p.planGeneration = s.generation;
+  return true;
+}
+
 }  // namespace
+
+std::shared_ptr<const ScenePlan> SceneFile::Compile(const Json& doc, const std::string& file,
+                                                    std::string& error) {
+  auto plan = std::make_shared<ScenePlan>();
+  Compiler c(*plan, file);
+  c.Document(doc);
+  if (!c.errors().empty()) {
+    error = Joined(c.errors());
+    return nullptr;
+  }
+  return plan;
+}
+
+std::optional<StagedObjects> SceneFile::Build(
+    const ScenePlan& plan, std::string& error,
+    const std::function<GameObject*(const Json&)>& outside) {
+  // Nothing of a bad document survives; its parts were never woken.
+  return Maker(plan, outside).Make(error);
+}
 
 std::optional<StagedObjects> SceneFile::BuildFromJson(
     const Json& doc, const std::string& file, std::string& error,
     const std::function<GameObject*(const Json&)>& outside) {
-  StagedObjects out;
-  Builder b(file, out, 0);
-  b.outside = outside;
-  out.root = b.Build(doc);
-  if (!b.errors().empty()) {
-    error.clear();
-    for (auto& e : b.errors()) error += (error.empty() ? "" : "\n") + e;
-    // Nothing of a bad file survives; its parts were never woken.
-    out.objects.clear();
-    return std::nullopt;
-  }
-  return out;
+  auto plan = Compile(doc, file, error);
+  if (!plan) return std::nullopt;
+  return Build(*plan, error, outside);
 }
 
 std::optional<StagedObjects> SceneFile::BuildFromText(const std::string& text,
                                                       const std::string& file, std::string& error) {
-  auto doc = ParseJson(text, file, error);
+  auto doc = ParseJsonText(text, file, error);
   if (!doc) return std::nullopt;
   return BuildFromJson(*doc, file, error);
 }
@@ -411,36 +723,35 @@ bool SceneFile::LoadIntoWorld(const Json& doc, const std::string& file, std::str
 
 const Prefab* Prefabs::Get(const std::string& name, std::string* error) {
   auto& s = Store();
-  if (auto it = s.registered.find(name); it != s.registered.end()) return &it->second;
-  if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second.get();
   auto fail = [&](std::string why) -> const Prefab* {
     if (error) *error = why;
     return nullptr;
   };
+  std::string why;
+  if (auto it = s.registered.find(name); it != s.registered.end()) {
+    if (!PlanPrefab(*it->second, why)) return fail(why);
+    return it->second.get();
+  }
+  if (auto it = s.loaded.find(name); it != s.loaded.end()) {
+    if (!PlanPrefab(*it->second, why)) return fail(why);
+    return it->second.get();
+  }
   if (auto it = s.failures.find(name); it != s.failures.end()) return fail(it->second);
   if (!Assets::SafeName(name)) return fail("bad prefab name \"" + name + "\"");
-  if (s.checking.count(name)) return fail("prefab \"" + name + "\" contains itself");
-  std::string file = "prefabs/" + name + ".json", text, why;
+  std::string file = "prefabs/" + name + ".json", text;
   if (!ReadFile(AssetPath(file), text)) {
     s.failures[name] = "no prefab \"" + name + "\" (assets/" + file + ")";
     return fail(s.failures[name]);
   }
-  auto doc = ParseJson(text, file, why);
+  auto doc = ParseJsonText(text, file, why);
   if (doc) {
-    s.checking.insert(name);
-    auto check = SceneFile::BuildFromJson(*doc, file, why);  // refused whole when bad
-    s.checking.erase(name);
-    if (check) {
-      if (!check->root) why = file + ": objects: a prefab needs a root object";
-    }
-    if (check && check->root) {
-      auto p = std::make_unique<Prefab>();
-      p->name = name;
-      p->file = file;
-      p->doc = std::move(*doc);
-      return (s.loaded[name] = std::move(p)).get();
-    }
+    auto p = std::make_unique<Prefab>();
+    p->name = name;
+    p->file = file;
+    p->doc = std::move(*doc);
+    if (PlanPrefab(*p, why)) return (s.loaded[name] = std::move(p)).get();
   }
+  if (!s.checking.empty()) return fail(why);  // a loop is reported where it starts
   s.failures[name] = why;
   return fail(why);
 }
@@ -448,16 +759,21 @@ const Prefab* Prefabs::Get(const std::string& name, std::string* error) {
 void Prefabs::Register(const std::string& name, Json doc) {
   auto& s = Store();
   s.failures.erase(name);
-  Prefab& p = s.registered[name];
-  p = Prefab();
-  p.name = name;
-  p.file = "prefab " + name;
-  p.doc = std::move(doc);
+  ++s.generation;
+  auto p = std::make_unique<Prefab>();
+  p->name = name;
+  p->file = "prefab " + name;
+  p->doc = std::move(doc);
+  auto& slot = s.registered[name];
+  if (slot) s.replaced.push_back(std::move(slot));
+  slot = std::move(p);
 }
 
 void Prefabs::Clear() {
   auto& s = Store();
+  ++s.generation;
   s.registered.clear();
+  s.replaced.clear();
   s.loaded.clear();
   s.failures.clear();
 }
@@ -474,186 +790,7 @@ void Codec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx,
 
 // ---- instantiate ----
 
-// A prefab of plain objects, read once: every key checked, every component type and field
-// found, so that making one costs no look-ups by name.
-struct PrefabPlan {
-  struct FieldValue {
-    const FieldInfo* field;
-    const Json* value;  // inside the prefab's document, which outlives the plan
-    std::string path;
-  };
-  struct Part {
-    const TypeInfo* info;
-    int enabled = -1;  // -1: as made
-    std::vector<FieldValue> fields;
-  };
-  struct Object {
-    std::string name, tag;
-    bool hasTag = false;
-    int layer = -1, active = -1;
-    bool hasPosition = false, hasRotation = false, hasScale = false, survives = false;
-    Vec3 position;
-    float rotation = 0;
-    Vec2 scale{1, 1};
-    int parent = -1;  // index into objects
-    std::vector<Part> parts;
-  };
-  std::vector<Object> objects;
-  std::vector<std::pair<std::string, int>> ids;
-  int root = -1;
-
-  // The object of a file id, or -1.
-  int IndexOf(std::string_view key) const {
-    for (auto& [k, index] : ids)
-      if (k == key) return index;
-    return -1;
-  }
-};
-
 namespace {
-
-std::shared_ptr<const PrefabPlan> MakePlan(const Prefab& prefab) {
-  const Json& doc = prefab.doc;
-  if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array())
-    return nullptr;
-  auto plan = std::make_shared<PrefabPlan>();
-  LoadContext check;  // the prefab was checked when it loaded; anything odd takes the full reader
-  const Json& objs = doc["objects"];
-  std::vector<Json> parentIds;
-  for (size_t i = 0; i < objs.size(); ++i) {
-    const Json& e = objs[i];
-    std::string path = "objects[" + std::to_string(i) + "]";
-    if (!e.is_object() || e.contains("prefab")) return nullptr;
-    for (auto& [key, _] : e.items())
-      if (!kObjectKeys.count(key)) return nullptr;
-    PrefabPlan::Object o;
-    if (e.contains("name")) {
-      if (!e["name"].is_string()) return nullptr;
-      o.name = e["name"];
-    } else {
-      o.name = e.contains("id") ? IdKey(e["id"]) : "GameObject";
-    }
-    if (e.contains("id")) {
-      std::string key = IdKey(e["id"]);
-      if (key.empty() || plan->IndexOf(key) >= 0) return nullptr;
-      plan->ids.emplace_back(key, static_cast<int>(i));
-    }
-    if (e.contains("tag")) {
-      if (!e["tag"].is_string() || !ProjectSettings::Get().HasTag(e["tag"].get<std::string>()))
-        return nullptr;
-      o.tag = e["tag"];
-      o.hasTag = true;
-    }
-    if (e.contains("layer")) {
-      o.layer = e["layer"].is_string()
-                    ? ProjectSettings::Get().LayerIndex(e["layer"].get<std::string>())
-                    : -1;
-      if (o.layer < 0) return nullptr;
-    }
-    if (e.contains("active")) {
-      if (!e["active"].is_boolean()) return nullptr;
-      o.active = e["active"].get<bool>() ? 1 : 0;
-    }
-    if ((o.hasPosition = e.contains("position")))
-      Codec<Vec3>::Load(e["position"], o.position, check, path);
-    if ((o.hasRotation = e.contains("rotation")))
-      Codec<float>::Load(e["rotation"], o.rotation, check, path);
-    if ((o.hasScale = e.contains("scale"))) Codec<Vec2>::Load(e["scale"], o.scale, check, path);
-    if (e.contains("dontDestroyOnLoad")) {
-      if (!e["dontDestroyOnLoad"].is_boolean()) return nullptr;
-      o.survives = e["dontDestroyOnLoad"].get<bool>();
-    }
-    parentIds.push_back(e.contains("parent") ? e["parent"] : Json());
-    if (parentIds.back().is_null() && plan->root < 0) plan->root = static_cast<int>(i);
-    if (e.contains("components")) {
-      const Json& comps = e["components"];
-      if (!comps.is_array()) return nullptr;
-      for (size_t k = 0; k < comps.size(); ++k) {
-        const Json& c = comps[k];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return nullptr;
-        for (auto& [key, _] : c.items())
-          if (!kComponentKeys.count(key)) return nullptr;
-        PrefabPlan::Part part;
-        part.info = ComponentRegistry::Find(c["type"].get<std::string>());
-        if (!part.info || !part.info->create) return nullptr;
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) return nullptr;
-          part.enabled = c["enabled"].get<bool>() ? 1 : 0;
-        }
-        if (c.contains("fields")) {
-          const Json& fields = c["fields"];
-          if (!fields.is_object()) return nullptr;
-          std::string fp = path + ".components[" + std::to_string(k) + "].fields";
-          for (auto& [key, value] : fields.items()) {
-            const FieldInfo* f = FindField(part.info->fields, key);
-            if (!f) return nullptr;
-            part.fields.push_back({f, &value, fp + "." + key});
-          }
-        }
-        o.parts.push_back(std::move(part));
-      }
-    }
-    plan->objects.push_back(std::move(o));
-  }
-  const int count = static_cast<int>(plan->objects.size());
-  for (int i = 0; i < count; ++i) {
-    const Json& pid = parentIds[static_cast<size_t>(i)];
-    if (pid.is_null()) continue;
-    plan->objects[static_cast<size_t>(i)].parent = plan->IndexOf(IdKey(pid));
-    if (plan->objects[static_cast<size_t>(i)].parent < 0) return nullptr;
-  }
-  // No loops: following parents from any object must end.
-  for (int i = 0; i < count; ++i)
-    for (int at = plan->objects[static_cast<size_t>(i)].parent, steps = 0; at >= 0;
-         at = plan->objects[static_cast<size_t>(at)].parent)
-      if (at == i || ++steps > count) return nullptr;
-  if (plan->root < 0 || !check.errors.empty()) return nullptr;
-  return plan;
-}
-
-// Makes a planned prefab: the same objects, in the same order, as reading its document.
-std::optional<StagedObjects> BuildFromPlan(const PrefabPlan& plan, const std::string& file,
-                                           std::string& error) {
-  StagedObjects out;
-  LoadContext ctx;
-  ctx.file = file;
-  std::vector<GameObject*> made;
-  made.reserve(plan.objects.size());
-  ctx.resolveObject = [&](const Json& id) -> GameObject* {
-    int index = plan.IndexOf(IdKey(id));
-    return index < 0 ? nullptr : made[static_cast<size_t>(index)];
-  };
-  for (const PrefabPlan::Object& o : plan.objects) {
-    GameObject* go = out.objects.emplace_back(std::make_unique<GameObject>()).get();
-    made.push_back(go);
-    go->name = o.name;
-    if (o.hasTag) go->tag = o.tag;
-    if (o.layer >= 0) go->layer = o.layer;
-    if (o.active >= 0) go->SetActive(o.active == 1);
-    if (o.hasPosition) go->transform.localPosition = o.position;
-    if (o.hasRotation) go->transform.localRotation = o.rotation;
-    if (o.hasScale) go->transform.localScale = o.scale;
-    if (o.survives) out.survivors.push_back(go);
-    for (const PrefabPlan::Part& part : o.parts) {
-      Component* comp = go->AddComponent(*part.info);
-      if (part.enabled >= 0) comp->SetEnabled(part.enabled == 1);
-      void* self = part.info->self(comp);
-      for (const PrefabPlan::FieldValue& f : part.fields)
-        f.field->load(self, *f.value, ctx, f.path);
-    }
-  }
-  for (size_t i = 0; i < plan.objects.size(); ++i)
-    if (int p = plan.objects[i].parent; p >= 0)
-      made[i]->transform.SetParent(&made[static_cast<size_t>(p)]->transform, false);
-  for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i](ctx);
-  if (!ctx.errors.empty()) {
-    error.clear();
-    for (auto& e : ctx.errors) error += (error.empty() ? "" : "\n") + e;
-    return std::nullopt;
-  }
-  out.root = made[static_cast<size_t>(plan.root)];
-  return out;
-}
 
 GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rotation,
                   Transform* parent) {
@@ -670,17 +807,52 @@ GameObject* Place(std::optional<StagedObjects> staged, Vec3 position, float rota
   for (GameObject* s : survivors) w->MoveToSurvivingScene(s);
   return root;
 }
+
+// One object written as an entry: a clone's document (local placing, ids as texts, only the
+// parts a file can make) or the state dump (world placing, the run's object numbers).
+Json WriteObject(const GameObject& go, bool forClone) {
+  Json o;
+  if (forClone)
+    o["id"] = std::to_string(go.GetInstanceID());
+  else
+    o["id"] = go.GetInstanceID();
+  o["name"] = go.name;
+  o["tag"] = go.tag;
+  o["layer"] = LayerMask::LayerToName(go.layer);
+  o["active"] = go.activeSelf();
+  o["position"] =
+      Codec<Vec3>::Dump(forClone ? go.transform.localPosition : go.transform.position());
+  o["rotation"] = forClone ? go.transform.localRotation : go.transform.rotation();
+  o["scale"] = Codec<Vec2>::Dump(go.transform.localScale);
+  Transform* parent = go.transform.parent();
+  if (!forClone)
+    o["parent"] = parent ? Json(parent->gameObject().GetInstanceID()) : Json(nullptr);
+  else if (parent)
+    o["parent"] = std::to_string(parent->gameObject().GetInstanceID());
+  Json comps = Json::array();
+  for (auto& c : go.components()) {
+    if (forClone && (!c->Info() || !ComponentRegistry::Find(c->TypeName())))
+      continue;  // code-only parts are not copied
+    comps.push_back({{"type", std::string(c->TypeName())},
+                     {"enabled", c->enabled()},
+                     {"fields", DumpComponentFields(*c)}});
+  }
+  o["components"] = comps;
+  return o;
+}
+
 }  // namespace
 
 GameObject* Instantiate(const Prefab* prefab, Vec3 position, float rotation, Transform* parent) {
   if (!prefab) return nullptr;
-  if (!prefab->planned) {
-    prefab->planned = true;
-    prefab->plan = MakePlan(*prefab);
-  }
   std::string error;
-  auto staged = prefab->plan ? BuildFromPlan(*prefab->plan, prefab->file, error)
-                             : SceneFile::BuildFromJson(prefab->doc, prefab->file, error);
+  std::optional<StagedObjects> staged;
+  if (!PlanPrefab(*prefab, error))
+    ;
+  else if (!prefab->plan->scopes[0].slots.empty())
+    error = prefab->file + ": slots: a prefab with slots is placed by a scene that fills them";
+  else
+    staged = SceneFile::Build(*prefab->plan, error);
   if (!staged) std::cerr << "noctel: " << error << "\n";
   return Place(std::move(staged), position, rotation, parent);
 }
@@ -698,27 +870,9 @@ GameObject* Instantiate(GameObject* original, Vec3 position, float rotation, Tra
   while (!stack.empty()) {
     const GameObject* go = stack.back();
     stack.pop_back();
-    Json e;
-    e["id"] = std::to_string(go->GetInstanceID());
-    e["name"] = go->name;
-    e["tag"] = go->tag;
-    e["layer"] = LayerMask::LayerToName(go->layer);
-    e["active"] = go->activeSelf();
-    e["position"] = Codec<Vec3>::Dump(go->transform.localPosition);
-    e["rotation"] = go->transform.localRotation;
-    e["scale"] = Codec<Vec2>::Dump(go->transform.localScale);
-    if (go != original)
-      e["parent"] = std::to_string(go->transform.parent()->gameObject().GetInstanceID());
-    Json comps = Json::array();
-    for (auto& c : go->components()) {
-      if (!c->Info() || !ComponentRegistry::Find(c->TypeName()))
-        continue;  // code-only parts are not copied
-      comps.push_back({{"type", std::string(c->TypeName())},
-                       {"enabled", c->enabled()},
-                       {"fields", DumpComponentFields(*c)}});
-    }
-    e["components"] = comps;
-    objs.push_back(e);
+    Json e = WriteObject(*go, true);
+    if (go == original) e.erase("parent");
+    objs.push_back(std::move(e));
     auto& ch = go->transform.children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
@@ -747,27 +901,7 @@ Json DumpComponentFields(const Component& c) {
   return DumpFields(info->fields, info->self(const_cast<Component*>(&c)));
 }
 
-Json DumpObject(const GameObject& go) {
-  Json o;
-  o["id"] = go.GetInstanceID();
-  o["name"] = go.name;
-  o["tag"] = go.tag;
-  o["layer"] = LayerMask::LayerToName(go.layer);
-  o["active"] = go.activeSelf();
-  Vec3 p = go.transform.position();
-  o["position"] = Json::array({p.x, p.y, p.z});
-  o["rotation"] = go.transform.rotation();
-  o["scale"] = Json::array({go.transform.localScale.x, go.transform.localScale.y});
-  Transform* parent = go.transform.parent();
-  o["parent"] = parent ? Json(parent->gameObject().GetInstanceID()) : Json(nullptr);
-  Json comps = Json::array();
-  for (auto& c : go.components())
-    comps.push_back({{"type", std::string(c->TypeName())},
-                     {"enabled", c->enabled()},
-                     {"fields", DumpComponentFields(*c)}});
-  o["components"] = comps;
-  return o;
-}
+Json DumpObject(const GameObject& go) { return WriteObject(go, false); }
 
 Json DumpWorld(World& world) {
   Json d;

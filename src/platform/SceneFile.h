@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and prefabs as JSON files under assets/ (see docs/scene-format.md). A file is built
 // whole or not at all: a bad one is refused with the file, the JSON path and the reason.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 #include "platform/Reflection.h"
 
 namespace noctel {
+
+// A document read once: every object it makes (those of nested prefabs included) with their
+// checked keys, components and fields, ready to be built any number of times.
+struct ScenePlan;
 
 struct StagedObjects {
   std::vector<std::unique_ptr<GameObject>> objects;  // in file order, nothing woken yet
@@ -28,21 +33,26 @@ class SceneFile {
                                                     const std::string& file, std::string& error);
   // A path relative to the assets folder (or absolute).
   static std::optional<StagedObjects> BuildFromFile(const std::string& path, std::string& error);
+  // Reads a document into its plan, or null with every problem (file, JSON path, reason).
+  static std::shared_ptr<const ScenePlan> Compile(const Json& doc, const std::string& file,
+                                                  std::string& error);
+  // Builds the objects of a plan; references that the plan does not hold go to `outside`.
+  static std::optional<StagedObjects> Build(
+      const ScenePlan& plan, std::string& error,
+      const std::function<GameObject*(const Json&)>& outside = {});
   // Builds a document into the running world's active scene and wakes it.
   static bool LoadIntoWorld(const Json& doc, const std::string& file, std::string& error);
 };
-
-struct PrefabPlan;
 
 class Prefab {
  public:
   std::string name;
   std::string file;
   Json doc;
-  // The document read once into what to make, for prefabs made every frame (waves, echoes,
-  // footprints); null until first made, or when it needs the full reader (nested prefabs, grids).
-  mutable std::shared_ptr<const PrefabPlan> plan;
-  mutable bool planned = false;
+  // The document's plan, made when the prefab is first asked for; remade after a prefab it
+  // holds is registered again.
+  mutable std::shared_ptr<const ScenePlan> plan;
+  mutable uint64_t planGeneration = 0;
 };
 
 class Prefabs {

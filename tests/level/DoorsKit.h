@@ -29,15 +29,9 @@ inline std::string Scene(const std::string& extra) {
     {"type": "SystemInfoTxt", "fields": {"textToDisplayPrefab": "StatusLine"}},
     {"type": "TextLocaliserUI", "enabled": false}]},
   {"id": "marker", "name": "Destination", "position": [1, 0]},
-  {"id": "player", "name": "Player", "tag": "Player", "layer": "player", "position": [1, 0, -1],
-   "components": [
-     {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic"}},
-     {"type": "CircleCollider2D", "fields": {"radius": 0.3}},
-     {"type": "AIPath", "fields": {"maxSpeed": 4, "endReachedDistance": 0.05}},
-     {"type": "AIDestinationSetter", "fields": {"target": "marker"}},
-     {"type": "AudioSource", "fields": {"spatial": false}},
-     {"type": "PlayerMotor", "fields": {"destination": "marker"}},
-     {"type": "CheckPoint"}]},
+  {"id": "player", "prefab": "PlayerBody", "position": [1, 0, -1],
+   "slots": {"destination": "marker"},
+   "components": [{"type": "AIPath", "fields": {"maxSpeed": 4}}, {"type": "CheckPoint"}]},
   {"id": "anna", "prefab": "Person", "name": "Anna", "position": [1, 2, -1]},
   {"id": "ben", "prefab": "Person", "name": "Ben", "position": [3, 2, -1]})" +
          (extra.empty() ? "" : ",\n" + extra) + "]}";

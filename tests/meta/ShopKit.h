@@ -57,16 +57,9 @@ inline constexpr const char* kLevel = R"({"objects": [
    "components": [{"type": "RectTransform"}]},
   {"id": "swipe", "name": "Swipe", "components": [{"type": "Swipe"}]},
   {"id": "marker", "name": "Destination", "position": [1, 0]},
-  {"id": "player", "name": "Player", "tag": "Player", "layer": "player", "position": [1, 0, -1],
-   "components": [
-     {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic"}},
-     {"type": "CircleCollider2D", "fields": {"radius": 0.3}},
-     {"type": "AIPath", "fields": {"maxSpeed": 4, "endReachedDistance": 0.05}},
-     {"type": "AIDestinationSetter", "fields": {"target": "marker"}},
-     {"type": "AudioSource", "fields": {"spatial": false}},
-     {"type": "PlayerMotor", "fields": {"destination": "marker"}},
-     {"type": "Life", "fields": {"lost": "defeat", "deathClip": "death"}},
-     {"type": "CheckPoint"}]},
+  {"id": "player", "prefab": "Player", "position": [1, 0, -1],
+   "slots": {"destination": "marker", "lost": "defeat"},
+   "components": [{"type": "AIPath", "fields": {"maxSpeed": 4}}]},
   {"id": "zombie", "prefab": "Zombie", "name": "Zombie", "position": [18, 5, -1]}
 ]})";
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Reflection.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/SkeletonData.h"
 #include "support/TestWorld.h"
 
@@ -179,6 +180,185 @@ TEST_F(SceneFiles, EveryCopyOfAPrefabIsWholeAndPointsAtItsOwnParts) {
       EXPECT_EQ(hinge->GetComponent<Gate>()->label, "h");
     }
     EXPECT_NE(copies[0]->transform.GetChild(0), copies[1]->transform.GetChild(0));
+  }
+}
+
+// A small interface: a panel with a button, placed twice inside a HUD that overrides one of
+// them; scenes then reach into the HUD by paths of ids, one document at a time.
+class Instances : public SceneFiles {
+ protected:
+  void SetUp() override {
+    SceneFiles::SetUp();
+    Prefabs::Register("Panel", Json::parse(R"({"objects": [
+        {"id": "panel", "name": "Panel"},
+        {"id": "button", "name": "Button", "parent": "panel",
+         "components": [{"type": "Gate", "fields": {"label": "plain", "target": "panel"}}]}]})"));
+    Prefabs::Register("Hud", Json::parse(R"({"objects": [
+        {"id": "hud", "name": "Hud"},
+        {"id": "win", "prefab": "Panel", "name": "Win", "parent": "hud",
+         "override": {"button": {"components": [{"type": "Gate", "fields": {"speed": 5}}]}}},
+        {"id": "lose", "prefab": "Panel", "name": "Lose", "parent": "hud"}]})"));
+    Prefabs::Register("Alarm", Json::parse(R"({"slots": ["watched"], "objects": [
+        {"id": "alarm", "name": "Alarm",
+         "components": [{"type": "Gate", "fields": {"target": "$watched",
+                                                    "partner": {"object": "$watched", "type": "Gate"}}}]}]})"));
+    Prefabs::Register("Tower", Json::parse(R"({"slots": ["guard"], "objects": [
+        {"id": "tower", "name": "Tower"},
+        {"id": "a", "prefab": "Alarm", "name": "Tower Alarm", "parent": "tower", "slots": {"watched": "$guard"}}]})"));
+  }
+  GameObject* At(const char* path) {
+    GameObject* at = nullptr;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+      size_t cut = rest.find('/');
+      std::string name(rest.substr(0, cut));
+      rest = cut == std::string_view::npos ? "" : rest.substr(cut + 1);
+      GameObject* next = nullptr;
+      if (!at)
+        next = GameObject::Find(name);
+      else
+        for (int i = 0; i < at->transform.childCount(); ++i)
+          if (at->transform.GetChild(i)->gameObject().name == name)
+            next = &at->transform.GetChild(i)->gameObject();
+      if (!next) return nullptr;
+      at = next;
+    }
+    return at;
+  }
+};
+
+TEST_F(Instances, OverridesReachAnyObjectOfANestedInstance) {
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+      {"id": "ui", "prefab": "Hud",
+       "override": {"win/button": {"name": "Save", "position": [0, 2],
+                                   "components": [{"type": "Gate", "fields": {"label": "deep"}},
+                                                  {"type": "SpriteRenderer"}]},
+                    "lose": {"active": false}, "lose/button": {"parent": "ui/win"}}},
+      {"id": "extra", "name": "Extra", "parent": "ui/win/button"}]})",
+                     &error))
+      << error;
+  GameObject* save = At("Hud/Win/Save");
+  ASSERT_NE(save, nullptr);
+  auto* gate = save->GetComponent<Gate>();
+  EXPECT_EQ(gate->label, "deep") << "the scene's value";
+  EXPECT_FLOAT_EQ(gate->speed, 5) << "the HUD's own override stays under the scene's";
+  EXPECT_EQ(gate->target.get(), At("Hud/Win")) << "the panel's reference stays on its own copy";
+  EXPECT_EQ(save->transform.localPosition, Vec3(0, 2, 0));
+  EXPECT_NE(save->GetComponent<SpriteRenderer>(), nullptr) << "a component added by override";
+  EXPECT_EQ(save->GetComponents<Gate>().size(), 1u) << "an override of a type merges";
+  EXPECT_NE(At("Hud/Win/Save/Extra"), nullptr) << "an object added under an inner object";
+
+  GameObject* lose = At("Hud/Lose");
+  ASSERT_NE(lose, nullptr);
+  EXPECT_FALSE(lose->activeSelf());
+  EXPECT_EQ(lose->transform.childCount(), 0) << "its button was moved under the other panel";
+  ASSERT_NE(At("Hud/Win/Button"), nullptr);
+  auto* plain = At("Hud/Win/Button")->GetComponent<Gate>();
+  EXPECT_EQ(plain->label, "plain") << "the other copy keeps the prefab's values";
+  EXPECT_FLOAT_EQ(plain->speed, 1);
+}
+
+TEST_F(Instances, SceneReferencesPointIntoInstancesByPath) {
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+      {"id": "switch", "name": "Switch",
+       "components": [{"type": "Gate", "fields": {
+          "target": "ui/lose/button", "partner": {"object": "ui/win/button", "type": "Gate"},
+          "stops": [{"marker": "ui/win"}],
+          "onOpen": [{"object": "ui/win/button", "component": "Gate", "op": "OpenBy", "arg": 2}]}}]},
+      {"id": "ui", "prefab": "Hud",
+       "override": {"lose/button": {"components": [{"type": "Gate", "fields": {"target": "switch"}}]}}}]})",
+                     &error))
+      << error;
+  auto* gate = GameObject::Find("Switch")->GetComponent<Gate>();
+  GameObject* winButton = At("Hud/Win/Button");
+  GameObject* loseButton = At("Hud/Lose/Button");
+  ASSERT_TRUE(winButton && loseButton);
+  EXPECT_EQ(gate->target.get(), loseButton) << "a reference written before the instance";
+  EXPECT_EQ(gate->partner.get(), winButton->GetComponent<Gate>());
+  EXPECT_EQ(gate->stops[0].marker.get(), At("Hud/Win"));
+  gate->onOpen.Invoke();
+  EXPECT_EQ(winButton->GetComponent<Gate>()->opened, 2);
+  EXPECT_EQ(loseButton->GetComponent<Gate>()->target.get(), GameObject::Find("Switch"))
+      << "an override's ids are the scene's";
+}
+
+TEST_F(Instances, SlotsAreFilledByTheDocumentThatPlacesThePrefab) {
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+      {"id": "near", "prefab": "Alarm", "name": "Near Alarm", "slots": {"watched": "door"}},
+      {"id": "far", "prefab": "Alarm", "name": "Far Alarm", "slots": {"watched": "ui/win/button"}},
+      {"id": "keep", "prefab": "Tower", "slots": {"guard": "door"}},
+      {"id": "ui", "prefab": "Hud"},
+      {"id": "door", "name": "Door", "components": [{"type": "Gate"}]}]})",
+                     &error))
+      << error;
+  GameObject* door = GameObject::Find("Door");
+  auto* near = GameObject::Find("Near Alarm")->GetComponent<Gate>();
+  EXPECT_EQ(near->target.get(), door) << "filled by an object written later";
+  EXPECT_EQ(near->partner.get(), door->GetComponent<Gate>());
+  EXPECT_EQ(GameObject::Find("Far Alarm")->GetComponent<Gate>()->target.get(), At("Hud/Win/Button"))
+      << "filled by a path into another instance";
+  EXPECT_EQ(At("Tower/Tower Alarm")->GetComponent<Gate>()->target.get(), door)
+      << "a nested prefab's slot passed on by its holder's slot";
+  EXPECT_EQ(Instantiate(PrefabRef{"Alarm"}, Vec3()), nullptr)
+      << "code cannot fill slots, so it cannot place such a prefab";
+}
+
+TEST_F(Instances, PathsThatNameNothingAndEmptySlotsAreRefusedWhole) {
+  Prefabs::Register("BadAlarm", Json::parse(R"({"slots": ["watched"], "objects": [
+      {"id": "alarm", "components": [{"type": "Gate", "fields": {"speed": "fast", "target": "$watched"}}]}]})"));
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"an override of nothing",
+       R"({"objects": [{"prefab": "Hud", "override": {"win/knob": {}}}]})",
+       "levels/bad.json: objects[0].override.win/knob: no object \"win/knob\" in prefab \"Hud\""},
+      {"an override through a plain object",
+       R"({"objects": [{"prefab": "Hud", "override": {"hud/win": {}}}]})",
+       "objects[0].override.hud/win: no object"},
+      {"an override moving an object under its own child",
+       R"({"objects": [{"id": "ui", "prefab": "Hud", "override": {"win": {"parent": "ui/win/button"}}}]})",
+       "parent loop through \"ui/win/button\""},
+      {"an unknown key in an override",
+       R"({"objects": [{"prefab": "Hud", "override": {"win": {"prefab": "Panel"}}}]})",
+       "objects[0].override.win.prefab: unknown key"},
+      {"a reference into an instance that names nothing",
+       R"({"objects": [{"id": "ui", "prefab": "Hud"}, {"components": [{"type": "Gate", "fields": {"target": "ui/win/knob"}}]}]})",
+       "levels/bad.json: objects[1].components[0].fields.target: no object with id "
+       "\"ui/win/knob\""},
+      {"a parent path that names nothing",
+       R"({"objects": [{"id": "ui", "prefab": "Hud"}, {"parent": "ui/nowhere"}]})",
+       "objects[1].parent: no object with id \"ui/nowhere\""},
+      {"a slot left empty", R"({"objects": [{"prefab": "Alarm"}]})",
+       "levels/bad.json: objects[0].slots: slot \"watched\" of prefab \"Alarm\" is left empty"},
+      {"a slot filled with nothing",
+       R"({"objects": [{"prefab": "Alarm", "slots": {"watched": "ghost"}}]})",
+       "objects[0].slots.watched: no object with id \"ghost\""},
+      {"a slot the prefab lacks",
+       R"({"objects": [{"id": "d"}, {"prefab": "Alarm", "slots": {"watched": "d", "seen": "d"}}]})",
+       "objects[1].slots.seen: prefab \"Alarm\" has no slot \"seen\""},
+      {"a slot of a document that declares none",
+       R"({"objects": [{"components": [{"type": "Gate", "fields": {"target": "$watched"}}]}]})",
+       "fields.target: no object with id \"$watched\""},
+      {"slots on a plain object", R"({"objects": [{"slots": {}}]})",
+       "objects[0].slots: only a prefab instance has \"slots\""},
+      {"an id that looks like a path", R"({"objects": [{"id": "a/b"}]})",
+       "objects[0].id: an id neither starts with '$' nor holds '/'"},
+      {"a bad field of a prefab with slots, found when it is placed",
+       R"({"objects": [{"id": "d"}, {"prefab": "BadAlarm", "slots": {"watched": "d"}}]})",
+       "prefab BadAlarm: objects[0].components[0].fields.speed: expected a number"},
+  };
+  for (const auto& c : cases) {
+    size_t before = t.world.objects().size();
+    std::string error;
+    EXPECT_FALSE(SceneFile::LoadIntoWorld(Json::parse(c.json), "levels/bad.json", error)) << c.what;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(t.world.objects().size(), before) << c.what << ": nothing of a bad file is loaded";
   }
 }
 
