@@ -1,6 +1,7 @@
 #include "platform/nav/GridGraph.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,6 +91,8 @@ Path GridGraph::FindPath(Vec3 start, Vec3 end) {
 // which favours the nodes nearest the goal and keeps the search narrow.
 Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   Path result;
+  assert(!start || (start >= nodes_.data() && start < nodes_.data() + nodes_.size()));
+  assert(!end || (end >= nodes_.data() && end < nodes_.data() + nodes_.size()));
   if (!start || !end || !start->walkable || !end->walkable) {
     result.error = true;
     return result;
@@ -103,6 +106,7 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   const int pw = width + 2;
   const bool* pass = pass_.get();
   if (buckets_.size() != kBuckets) buckets_.resize(kBuckets);
+  Validate(0);
 
   const int s = NodeIndex(*start), e = NodeIndex(*end);
   const bool eight = neighbours == NumNeighbours::Eight;
@@ -132,6 +136,7 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   Scratch* st = scratch_.data();
   st[s] = {0, seen << 3};
   uint32_t f = heuristic(start->x, start->z);
+  [[maybe_unused]] uint32_t lastF = f;  // the f being expanded, for the asserts
   push(f, {f, s, static_cast<int16_t>(start->x), static_cast<int16_t>(start->z)});
   int best = s;
   uint32_t bestH = f;
@@ -148,8 +153,11 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     if (stamp == closed) return;
     uint32_t g = fromCost + step;
     if (stamp == seen && g >= ns.cost) return;
+    assert(g >= fromCost);  // no wrap round of the costs
     ns = {g, (seen << 3) | way};
     uint32_t h = heuristic(x, z);
+    // Every queued f within one turn of the ring from the f being expanded.
+    assert(g + h >= lastF && (g + h) - lastF < 2 * kBuckets);
     push(g + h, {h, n, static_cast<int16_t>(x), static_cast<int16_t>(z)});
   };
 
@@ -165,6 +173,12 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     if ((ts.tag >> 3) == closed) continue;
     ts.tag = (closed << 3) | (ts.tag & 7);
     ++searched_;
+    // A consistent estimate: nodes close in order of f, and each one in the bucket of its f.
+    assert(ts.cost + top.h >= lastF && ((ts.cost + top.h) >> 1 & (kBuckets - 1)) == current);
+    assert(top.node == top.z * width + top.x && pass[(top.z + 1) * pw + top.x + 1]);
+#ifndef NDEBUG
+    lastF = ts.cost + top.h;
+#endif
     if (top.h < bestH) {
       best = top.node;
       bestH = top.h;
@@ -200,9 +214,14 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     for (auto& b : buckets_) b.clear();
     std::fill(std::begin(used_), std::end(used_), 0);
   }
+  Validate(0);
 
   result.partial = !reached;
   for (int n = reached ? e : best;; n += back[st[n].tag & 7]) {
+    // Every node on the way back was reached by this search, and the way back is no longer
+    // than the graph.
+    assert((st[n].tag >> 3) == seen || (st[n].tag >> 3) == closed);
+    assert(result.path.size() < nodes_.size());
     result.path.push_back(&nodes_[static_cast<size_t>(n)]);
     if (n == s) break;
   }
@@ -210,5 +229,29 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   for (GridNode* n : result.path) result.vectorPath.push_back(n->position);
   return result;
 }
+
+#ifndef NDEBUG
+// The whole structure, in debug builds: the bordered flags behind the nodes, the scratch beside
+// them, and a ring whose bitmap marks exactly its non-empty buckets.
+void GridGraph::Validate(size_t queued) const {
+  const size_t pw = static_cast<size_t>(width) + 2, pd = static_cast<size_t>(depth) + 2;
+  assert(nodes_.size() == static_cast<size_t>(width) * static_cast<size_t>(depth));
+  assert(scratch_.size() == nodes_.size());
+  assert(search_ < (1u << 29) && search_ % 2 == 0);
+  for (size_t x = 0; x < pw; ++x) assert(!pass_[x] && !pass_[(pd - 1) * pw + x]);
+  for (size_t z = 0; z < pd; ++z) assert(!pass_[z * pw] && !pass_[z * pw + pw - 1]);
+  for (const GridNode& n : nodes_) {
+    assert(&n == &nodes_[static_cast<size_t>(NodeIndex(n))]);
+    assert(&n.walkable ==
+           &pass_[(static_cast<size_t>(n.z) + 1) * pw + static_cast<size_t>(n.x) + 1]);
+  }
+  size_t total = 0;
+  for (size_t i = 0; i < buckets_.size(); ++i) {
+    assert(!buckets_[i].empty() == (((used_[i >> 6] >> (i & 63)) & 1) != 0));
+    total += buckets_[i].size();
+  }
+  assert(total == queued);
+}
+#endif
 
 }  // namespace noctel
