@@ -84,13 +84,25 @@ void AudioSystem::SetListenerFacing(Vec2 facing) {
   if (facing.magnitude() > 1e-6f) facing_ = facing / facing.magnitude();
 }
 
+// Each source knows its place in the list, so a level of thousands of walls comes and goes in
+// time linear in their number; the places left empty close up once a frame, in order.
 void AudioSystem::Register(AudioSource* source) {
-  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-    sources_.push_back(source);
+  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source) return;
+  source->slot_ = sources_.size();
+  sources_.push_back(source);
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
-  std::erase_if(sources_, [source](const Ref<AudioSource>& s) { return !s || s.get() == source; });
+  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source)
+    sources_[source->slot_] = nullptr;
+  source->slot_ = AudioSource::kNoSlot;
+}
+
+void AudioSystem::CloseUp() {
+  size_t before = sources_.size();
+  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  if (sources_.size() == before) return;
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->slot_ = i;
 }
 
 std::optional<Vec2> AudioSystem::ListenerPosition() {
@@ -119,7 +131,7 @@ void AudioSystem::OnInput() {
 }
 
 void AudioSystem::OnRender() {
-  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  CloseUp();
   std::optional<Vec2> listener;
   bool looked = false;
   if (mixer_->placesSounds()) {

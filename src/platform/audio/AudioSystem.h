@@ -77,6 +77,8 @@ class AudioSystem final : public WorldSystem {
   void Unregister(AudioSource* source);
 
  private:
+  void CloseUp();  // drops the places of sources gone
+
   World& world_;
   std::unique_ptr<AudioMixer> mixer_;
   HeadlessMixer* recorder_ = nullptr;
