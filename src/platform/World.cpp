@@ -60,6 +60,7 @@ World::~World() {
   FlushDestroys();
   objects_.clear();
   components_.clear();
+  framed_.clear();
   routines_.clear();
   systemIndex_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -121,9 +122,9 @@ void World::RunStarts() {
 // Calls one frame callback on every started, enabled component of an active object, in
 // creation order. Components made during the pass wait for the next frame.
 void World::CallFrameCallback(void (Component::*callback)(), uint8_t which) {
-  const size_t n = components_.size();
+  const size_t n = framed_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c && (c->frameCalls_ & which) && c->started_ && c->enabled_ && !c->destroying_ &&
         c->go_->activeInHierarchy_ && !c->go_->destroying_)
       (c->*callback)();
@@ -279,10 +280,15 @@ const std::vector<size_t>& World::TakersOf(Component* c) {
 
 void World::ComponentAdded(Component* c) {
   c->frameCalls_ = c->FrameCalls();
+  if (c->frameCalls_) {
+    c->frameIndex_ = framed_.size();
+    framed_.push_back(c);
+  }
   for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
 }
 
 void World::ComponentRemoved(Component* c) {
+  if (c->frameCalls_) framed_[c->frameIndex_] = nullptr;
   for (size_t i : TakersOf(c)) typeCaches_[i].second.Forget(c);
 }
 
@@ -396,6 +402,8 @@ void World::Compact() {
   needsCompact_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  std::erase(framed_, nullptr);
+  for (size_t i = 0; i < framed_.size(); ++i) framed_[i]->frameIndex_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }

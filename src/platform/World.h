@@ -154,6 +154,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // Those with an Update or LateUpdate, in the same order: most of a level (walls, shapes,
+  // sprites, sound sources) has neither, and the frame need not pass over it.
+  std::vector<Component*> framed_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
