@@ -125,8 +125,13 @@ void AudioSystem::OnInput() {
   // Sound runs at its own speed, whatever the time scale.
   double dt = world_.unscaledDeltaTime();
   uint64_t frame = world_.frameCount();
-  auto sources = sources_;  // an ending clip may not change the list, but be safe
-  for (auto& s : sources)
+  // Only sources with a voice have a clock to run: a level's walls are mostly silent. A copy: an
+  // ending clip may not change the list, but be safe.
+  playing_.clear();
+  for (auto& s : sources_)
+    if (AudioSource* src = s.get(); src && (src->main_ || !src->oneShots_.empty()))
+      playing_.push_back(s);
+  for (auto& s : playing_)
     if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_);
 }
 

@@ -83,6 +83,7 @@ class AudioSystem final : public WorldSystem {
   std::unique_ptr<AudioMixer> mixer_;
   HeadlessMixer* recorder_ = nullptr;
   std::vector<Ref<AudioSource>> sources_;
+  std::vector<Ref<AudioSource>> playing_;  // this frame's sources with a voice
   Ref<GameObject> camera_;
   bool paused_ = false;
   Settings settings_;

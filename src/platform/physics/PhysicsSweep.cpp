@@ -12,8 +12,7 @@ void Impl::SweepKinematic() {
   SweepQuery& q = sweepQuery;
   q.self = this;
   moving.clear();
-  for (auto& up : bodies) {
-    BodyRec* b = up.get();
+  for (BodyRec* b : rigid) {  // the bodies of rigidbodies, in the order of all bodies
     if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic)
       continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
