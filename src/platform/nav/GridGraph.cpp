@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace noctel {
 
@@ -30,6 +31,7 @@ void GridGraph::Build() {
                                origin.y + static_cast<float>(z) * nodeSize, 0});
     }
   scratch_.assign(nodes_.size(), Scratch{});
+  regionPass_.reset();
   search_ = 0;
 }
 
@@ -90,6 +92,19 @@ Path GridGraph::FindPath(Vec3 start, Vec3 end) {
 // bitmap of the buckets in use finds the next one; within a bucket the latest comes first,
 // which favours the nodes nearest the goal and keeps the search narrow.
 Path GridGraph::FindPath(GridNode* start, GridNode* end) {
+  if (knowRegions && start && end && start->walkable && end->walkable && start != end) {
+    if (!RegionsCurrent()) FindRegions();
+    if (region_[static_cast<size_t>(NodeIndex(*start))] !=
+        region_[static_cast<size_t>(NodeIndex(*end))]) {
+      Path result = Search(start, NearestInRegion(start, end));
+      result.partial = true;
+      return result;
+    }
+  }
+  return Search(start, end);
+}
+
+Path GridGraph::Search(GridNode* start, GridNode* end) {
   Path result;
   assert(!start || (start >= nodes_.data() && start < nodes_.data() + nodes_.size()));
   assert(!end || (end >= nodes_.data() && end < nodes_.data() + nodes_.size()));
@@ -228,6 +243,102 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   std::reverse(result.path.begin(), result.path.end());
   for (GridNode* n : result.path) result.vectorPath.push_back(n->position);
   return result;
+}
+
+namespace {
+size_t PassSize(int width, int depth) {
+  return (static_cast<size_t>(width) + 2) * (static_cast<size_t>(depth) + 2);
+}
+}  // namespace
+
+bool GridGraph::RegionsCurrent() const {
+  return regionPass_ && region_.size() == nodes_.size() &&
+         std::memcmp(regionPass_.get(), pass_.get(), PassSize(width, depth)) == 0;
+}
+
+void GridGraph::FindRegions() {
+  const size_t size = PassSize(width, depth);
+  regionPass_ = std::make_unique<bool[]>(size);
+  std::memcpy(regionPass_.get(), pass_.get(), size);
+  region_.assign(nodes_.size(), 0);
+  uint32_t next = 0;
+  std::vector<int> stack;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (region_[i] || !nodes_[i].walkable) continue;
+    region_[i] = ++next;
+    stack.push_back(static_cast<int>(i));
+    while (!stack.empty()) {
+      int n = stack.back();
+      stack.pop_back();
+      const int x = n % width, z = n / width;
+      auto visit = [&](int nx, int nz) {
+        GridNode* m = GetNode(nx, nz);
+        if (!m || !m->walkable) return;
+        uint32_t& r = region_[static_cast<size_t>(nz * width + nx)];
+        if (r) return;
+        r = next;
+        stack.push_back(nz * width + nx);
+      };
+      visit(x + 1, z);
+      visit(x - 1, z);
+      visit(x, z + 1);
+      visit(x, z - 1);
+    }
+  }
+}
+
+GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end) {
+  const uint32_t want = region_[static_cast<size_t>(NodeIndex(*start))];
+  const bool eight = neighbours == NumNeighbours::Eight;
+  auto estimate = [&](const GridNode& n) {
+    uint32_t dx = static_cast<uint32_t>(std::abs(n.x - end->x)),
+             dz = static_cast<uint32_t>(std::abs(n.z - end->z));
+    if (!eight) return kStraight * (dx + dz);
+    return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
+  };
+  // Rings round the end: a node of ring r is at least r straight steps away by the estimate.
+  std::vector<GridNode*> nearest;
+  uint32_t best = 0;
+  auto consider = [&](int x, int z) {
+    GridNode* n = GetNode(x, z);
+    if (!n || !n->walkable || region_[static_cast<size_t>(NodeIndex(*n))] != want) return;
+    uint32_t h = estimate(*n);
+    if (!nearest.empty() && h > best) return;
+    if (nearest.empty() || h < best) nearest.clear();
+    best = h;
+    nearest.push_back(n);
+  };
+  const int last = std::max(width, depth);
+  for (int r = 1; r <= last; ++r) {
+    if (!nearest.empty() && kStraight * static_cast<uint32_t>(r) > best) break;
+    for (int dx = -r; dx <= r; ++dx) {
+      consider(end->x + dx, end->z - r);
+      consider(end->x + dx, end->z + r);
+    }
+    for (int dz = -r + 1; dz < r; ++dz) {
+      consider(end->x - r, end->z + dz);
+      consider(end->x + r, end->z + dz);
+    }
+  }
+  assert(!nearest.empty());  // the start itself is in its region
+  if (nearest.size() == 1) return nearest.front();
+  // As near as each other: the cheapest to reach, as a flooding search would close it first.
+  std::sort(nearest.begin(), nearest.end(),
+            [&](GridNode* a, GridNode* b) { return NodeIndex(*a) < NodeIndex(*b); });
+  GridNode* pick = nullptr;
+  uint32_t pickCost = 0;
+  for (GridNode* n : nearest) {
+    Path p = Search(start, n);
+    uint32_t cost = 0;
+    for (size_t i = 1; i < p.path.size(); ++i)
+      cost += p.path[i]->x != p.path[i - 1]->x && p.path[i]->z != p.path[i - 1]->z ? kDiagonal
+                                                                                   : kStraight;
+    if (!pick || cost < pickCost) {
+      pick = n;
+      pickCost = cost;
+    }
+  }
+  return pick;
 }
 
 #ifndef NDEBUG
