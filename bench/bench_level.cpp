@@ -1,4 +1,6 @@
-// One frame of the first level with the player walking its hall and 30 waves in flight.
+// One frame of the first level with the player walking and 30 waves in flight. The player takes a
+// route that keeps it alive: out of the hall, through the south door into the store room, then to
+// and fro there, out of the hall zombie's hearing; the counters say whether it is still alive.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "platform/SceneFile.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Screen.h"
+#include "player/Life.h"
 #include "player/PlayerMotor.h"
 #include "senses/waveMotor.h"
 
@@ -45,11 +48,18 @@ struct FirstLevel {
     std::filesystem::remove_all(profile);
   }
 
-  // Keeps the player walking three cells right and three back, and 30 waves in the air.
+  // A swipe every 20 frames along the route, and 30 waves in the air.
   void Frame() {
     PlayerMotor* motor = PlayerMotor::playerMotor.get();
     if (motor && frame % 20 == 0) {
-      (steps / 3) % 2 == 0 ? motor->GoRight() : motor->GoLeft();
+      // From (3, 5): two cells east along the hall, three south through the door to (5, 2), then
+      // two west and two east for ever.
+      static constexpr char kWay[] = "RRDDD";
+      static constexpr char kLoop[] = "LLRR";
+      char move = steps < 5 ? kWay[steps] : kLoop[(steps - 5) % 4];
+      if (move == 'R') motor->GoRight();
+      if (move == 'L') motor->GoLeft();
+      if (move == 'D') motor->GoDown();
       ++steps;
     }
     std::erase_if(waves, [](const Ref<GameObject>& w) { return !w; });
@@ -80,6 +90,14 @@ void LevelFrame(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["waves"] = static_cast<double>(level.waves.size());
+  PlayerMotor* motor = PlayerMotor::playerMotor.get();
+  Life* life = motor ? motor->GetComponent<Life>() : nullptr;
+  state.counters["alive"] = life && !life->dead ? 1 : 0;
+  if (motor) {  // on the loop, between (3, 2) and (5, 2)
+    state.counters["x"] = motor->transform().position().x;
+    state.counters["y"] = motor->transform().position().y;
+  }
+  state.counters["frames"] = level.frame;
 }
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
 
