@@ -279,6 +279,7 @@ const std::vector<size_t>& World::TakersOf(Component* c) {
 }
 
 void World::ComponentAdded(Component* c) {
+  if (!forgotten_.empty()) FlushForgotten();  // c may stand where one of them stood
   c->frameCalls_ = c->FrameCalls();
   if (c->frameCalls_) {
     c->frameIndex_ = framed_.size();
@@ -289,17 +290,37 @@ void World::ComponentAdded(Component* c) {
 
 void World::ComponentRemoved(Component* c) {
   if (c->frameCalls_) framed_[c->frameIndex_] = nullptr;
-  for (size_t i : TakersOf(c)) typeCaches_[i].second.Forget(c);
+  bool deep = false;
+  for (size_t i : TakersOf(c)) deep |= !typeCaches_[i].second.ForgetRecent(c);
+  if (deep) forgotten_.push_back(c);
 }
 
-void World::TypeCache::Forget(Component* c) {
-  // Recent objects go first (waves, footprints): search from the back.
-  for (size_t i = owners.size(); i-- > 0;)
+bool World::TypeCache::ForgetRecent(Component* c) {
+  // Recent objects go first (waves, footprints): a few from the back.
+  constexpr size_t kRecent = 32;
+  for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
     if (owners[i] == c) {
       owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      return true;
     }
+  return false;
+}
+
+void World::FlushForgotten() {
+  std::sort(forgotten_.begin(), forgotten_.end());
+  for (auto& [kind, cache] : typeCaches_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < cache.owners.size(); ++i) {
+      if (std::binary_search(forgotten_.begin(), forgotten_.end(), cache.owners[i])) continue;
+      cache.owners[kept] = cache.owners[i];
+      cache.items[kept] = cache.items[i];
+      ++kept;
+    }
+    cache.owners.resize(kept);
+    cache.items.resize(kept);
+  }
+  forgotten_.clear();
 }
 
 void World::OnDeactivated(GameObject* go) {
@@ -402,6 +423,7 @@ void World::Compact() {
   needsCompact_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  if (!forgotten_.empty()) FlushForgotten();
   std::erase(framed_, nullptr);
   for (size_t i = 0; i < framed_.size(); ++i) framed_[i]->frameIndex_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });

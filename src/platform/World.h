@@ -78,6 +78,7 @@ class World {
     // A handful of types are asked for: a short list searched by the type's identity beats a
     // map ordered by type names.
     const std::type_info* key = &typeid(T);
+    if (!forgotten_.empty()) FlushForgotten();
     for (auto& [k, cache] : typeCaches_)
       if (k == key) return cache.items;
     TypeCache cache;
@@ -172,8 +173,12 @@ class World {
         owners.push_back(c);
       }
     }
-    void Forget(Component* c);
+    bool ForgetRecent(Component* c);  // false when it lies deeper than the latest few
   };
+  // Components gone that still stand deep in the lists above: a level's teardown takes them out
+  // in one pass, before the lists are read or grow.
+  std::vector<Component*> forgotten_;
+  void FlushForgotten();
   std::vector<std::pair<const std::type_info*, TypeCache>> typeCaches_;
   // For each kind of component made so far, the lists above that take it: waves and footprints
   // come and go every frame, and most lists take none of their parts.
