@@ -22,7 +22,7 @@ namespace noctel {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr size_t kWaves = 30;
+constexpr size_t kWaves = 30;  // as in play; LevelFrameWaves takes more
 
 struct FirstLevel {
   std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-level";
@@ -30,6 +30,7 @@ struct FirstLevel {
   std::vector<Ref<GameObject>> waves;
   int frame = 0;
   int steps = 0;
+  size_t inFlight = kWaves;
 
   FirstLevel() {
     Debug::SetStdout(false);
@@ -64,7 +65,7 @@ struct FirstLevel {
     }
     std::erase_if(waves, [](const Ref<GameObject>& w) { return !w; });
     if (motor)
-      for (size_t i = waves.size(); i < kWaves; ++i) {
+      for (size_t i = waves.size(); i < inFlight; ++i) {
         Vec3 at = motor->transform().position();
         float angle = static_cast<float>(i) * 12.f;
         GameObject* w = Instantiate(PrefabRef{"SonarWave"}, at, angle - 90);
@@ -100,6 +101,16 @@ void LevelFrame(benchmark::State& state) {
   state.counters["frames"] = level.frame;
 }
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 300 and 3,000 waves in flight: the cost of waves should grow in line.
+void LevelFrameWaves(benchmark::State& state) {
+  FirstLevel level;
+  level.inFlight = static_cast<size_t>(state.range(0));
+  for (int i = 0; i < 120; ++i) level.Frame();
+  for (auto _ : state) level.Frame();
+  state.counters["waves"] = static_cast<double>(level.waves.size());
+}
+BENCHMARK(LevelFrameWaves)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // The same frame a fixed number of times, for counting instructions under callgrind.
 void LevelFrameFixed(benchmark::State& state) {
