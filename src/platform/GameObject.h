@@ -121,6 +121,7 @@ class Component : public Object {
   uint8_t frameCalls_ = kUpdates | kLateUpdates;
   int routineCount_ = 0;
   size_t worldIndex_ = 0;
+  size_t frameIndex_ = 0;  // its place among the world's components with frame callbacks
 };
 
 // The frame calls a kind of component has, from its own Update and LateUpdate.

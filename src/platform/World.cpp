@@ -60,6 +60,7 @@ World::~World() {
   FlushDestroys();
   objects_.clear();
   components_.clear();
+  framed_.clear();
   routines_.clear();
   systemIndex_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -121,9 +122,9 @@ void World::RunStarts() {
 // Calls one frame callback on every started, enabled component of an active object, in
 // creation order. Components made during the pass wait for the next frame.
 void World::CallFrameCallback(void (Component::*callback)(), uint8_t which) {
-  const size_t n = components_.size();
+  const size_t n = framed_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c && (c->frameCalls_ & which) && c->started_ && c->enabled_ && !c->destroying_ &&
         c->go_->activeInHierarchy_ && !c->go_->destroying_)
       (c->*callback)();
@@ -278,22 +279,48 @@ const std::vector<size_t>& World::TakersOf(Component* c) {
 }
 
 void World::ComponentAdded(Component* c) {
+  if (!forgotten_.empty()) FlushForgotten();  // c may stand where one of them stood
   c->frameCalls_ = c->FrameCalls();
+  if (c->frameCalls_) {
+    c->frameIndex_ = framed_.size();
+    framed_.push_back(c);
+  }
   for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
 }
 
 void World::ComponentRemoved(Component* c) {
-  for (size_t i : TakersOf(c)) typeCaches_[i].second.Forget(c);
+  if (c->frameCalls_) framed_[c->frameIndex_] = nullptr;
+  bool deep = false;
+  for (size_t i : TakersOf(c)) deep |= !typeCaches_[i].second.ForgetRecent(c);
+  if (deep) forgotten_.push_back(c);
 }
 
-void World::TypeCache::Forget(Component* c) {
-  // Recent objects go first (waves, footprints): search from the back.
-  for (size_t i = owners.size(); i-- > 0;)
+bool World::TypeCache::ForgetRecent(Component* c) {
+  // Recent objects go first (waves, footprints): a few from the back.
+  constexpr size_t kRecent = 32;
+  for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
     if (owners[i] == c) {
       owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      return true;
     }
+  return false;
+}
+
+void World::FlushForgotten() {
+  std::sort(forgotten_.begin(), forgotten_.end());
+  for (auto& [kind, cache] : typeCaches_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < cache.owners.size(); ++i) {
+      if (std::binary_search(forgotten_.begin(), forgotten_.end(), cache.owners[i])) continue;
+      cache.owners[kept] = cache.owners[i];
+      cache.items[kept] = cache.items[i];
+      ++kept;
+    }
+    cache.owners.resize(kept);
+    cache.items.resize(kept);
+  }
+  forgotten_.clear();
 }
 
 void World::OnDeactivated(GameObject* go) {
@@ -396,6 +423,9 @@ void World::Compact() {
   needsCompact_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  if (!forgotten_.empty()) FlushForgotten();
+  std::erase(framed_, nullptr);
+  for (size_t i = 0; i < framed_.size(); ++i) framed_[i]->frameIndex_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }

@@ -78,6 +78,7 @@ class World {
     // A handful of types are asked for: a short list searched by the type's identity beats a
     // map ordered by type names.
     const std::type_info* key = &typeid(T);
+    if (!forgotten_.empty()) FlushForgotten();
     for (auto& [k, cache] : typeCaches_)
       if (k == key) return cache.items;
     TypeCache cache;
@@ -154,6 +155,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // Those with an Update or LateUpdate, in the same order: most of a level (walls, shapes,
+  // sprites, sound sources) has neither, and the frame need not pass over it.
+  std::vector<Component*> framed_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
@@ -169,8 +173,12 @@ class World {
         owners.push_back(c);
       }
     }
-    void Forget(Component* c);
+    bool ForgetRecent(Component* c);  // false when it lies deeper than the latest few
   };
+  // Components gone that still stand deep in the lists above: a level's teardown takes them out
+  // in one pass, before the lists are read or grow.
+  std::vector<Component*> forgotten_;
+  void FlushForgotten();
   std::vector<std::pair<const std::type_info*, TypeCache>> typeCaches_;
   // For each kind of component made so far, the lists above that take it: waves and footprints
   // come and go every frame, and most lists take none of their parts.

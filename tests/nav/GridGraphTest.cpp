@@ -205,6 +205,64 @@ TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
   }
 }
 
+// The quick way to an unreachable end against the plain flood, on the same random grids: both cut
+// short, ending as near the goal by the search's estimate, at the same cost.
+TEST(GridGraphSearch, KnownRegionsEndUnreachableSearchesAsTheFloodDoes) {
+  std::mt19937 rng(11);
+  std::bernoulli_distribution wall(0.4);
+  int unreachable = 0;
+  for (int round = 0; round < 200; ++round) {
+    GridGraph g;
+    g.width = 5 + round % 13;
+    g.depth = 4 + round % 9;
+    g.neighbours = round % 3 == 0 ? NumNeighbours::Four : NumNeighbours::Eight;
+    g.cutCorners = round % 5 == 0;
+    g.Build();
+    for (GridNode& n : g.nodes()) n.walkable = !wall(rng);
+    for (int pair = 0; pair < 10; ++pair) {
+      GridNode* a = &g.nodes()[rng() % g.nodes().size()];
+      GridNode* b = &g.nodes()[rng() % g.nodes().size()];
+      if (!a->walkable || !b->walkable) continue;
+      SCOPED_TRACE("round " + std::to_string(round) + ", pair " + std::to_string(pair));
+      g.knowRegions = false;
+      Path flood = g.FindPath(a, b);
+      g.knowRegions = true;
+      Path quick = g.FindPath(a, b);
+      ASSERT_EQ(quick.partial, flood.partial);
+      ASSERT_FALSE(quick.path.empty());
+      EXPECT_EQ(quick.path.front(), a);
+      EXPECT_EQ(Cost(quick), Cost(flood));
+      ExpectSoundSteps(g, quick, g.cutCorners);
+      if (!flood.partial) continue;
+      ++unreachable;
+      auto estimate = [&](const GridNode& n) {
+        uint32_t dx = static_cast<uint32_t>(std::abs(n.x - b->x)),
+                 dz = static_cast<uint32_t>(std::abs(n.z - b->z));
+        if (g.neighbours == NumNeighbours::Four) return 1000 * (dx + dz);
+        return 1000 * std::max(dx, dz) + 414 * std::min(dx, dz);
+      };
+      EXPECT_EQ(estimate(*quick.path.back()), estimate(*flood.path.back()));
+    }
+  }
+  EXPECT_GT(unreachable, 100);  // the walls cut most grids apart
+}
+
+// The regions are found again from the flags as they are at each search: a wall opened joins
+// them, closed again parts them.
+TEST(GridGraphSearch, RegionsFollowTheWalkableFlagsBetweenSearches) {
+  Map m({"S..#.", "...#G", "...#."}, NumNeighbours::Eight);
+  EXPECT_TRUE(m.graph.FindPath(m.start, m.goal).partial);
+  GridNode* door = m.graph.GetNode(3, 1);
+  door->walkable = true;
+  Path through = m.graph.FindPath(m.start, m.goal);
+  EXPECT_FALSE(through.partial);
+  EXPECT_EQ(through.path.back(), m.goal);
+  door->walkable = false;
+  Path shut = m.graph.FindPath(m.start, m.goal);
+  EXPECT_TRUE(shut.partial);
+  EXPECT_EQ(shut.path.back(), m.graph.GetNode(2, 1));
+}
+
 TEST(GridGraphNearest, ThePointsCellDecidesAndOffGridPointsGoToTheEdge) {
   GridGraph g;
   g.origin = {-3, 2};

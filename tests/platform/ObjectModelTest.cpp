@@ -94,6 +94,44 @@ TEST_F(ObjectModel, InheritedAndLateFrameCallsRun) {
   EXPECT_EQ(events, (std::vector<std::string>{"I.Start(0)@1", "I.Update@1", "Late@1"}));
 }
 
+// A level's parts without frame calls (walls) are passed over by the frame, and parts taken down
+// deep in the lists (a teardown) leave them later than those among the latest (waves): neither
+// may change who updates, or is found by type, in which order.
+class Still : public Component {
+  NOCTEL_COMPONENT(Still)
+};
+
+TEST_F(ObjectModel, UpdatesAndFindsByTypeKeepCreationOrderAsPartsComeAndGo) {
+  std::vector<GameObject*> made;
+  auto make = [&](int i) {
+    GameObject* go = t.Create("o" + std::to_string(i));
+    go->AddComponent<Still>();
+    go->AddComponent<Recorder>()->label = std::to_string(i);
+    made.push_back(go);
+  };
+  for (int i = 0; i < 60; ++i) make(i);
+  t.Step(1);
+  std::vector<int> kept;
+  for (int i = 0; i < 60; ++i)
+    if (i % 3 == 0 || i == 59)  // the oldest, deep in the lists, and the latest
+      Destroy(made[static_cast<size_t>(i)]);
+    else
+      kept.push_back(i);
+  t.Step(1);
+  make(60);  // made while the taken-down parts may still wait to leave the lists
+  kept.push_back(60);
+  events.clear();
+  t.Step(1);
+  std::vector<std::string> updates = {"60.Start(0)@3"}, found;  // starts come first
+  for (int i : kept) updates.push_back(std::to_string(i) + ".Update@3");
+  EXPECT_EQ(events, updates);
+  for (Recorder* r : FindObjectsOfType<Recorder>()) found.push_back(r->label);
+  std::vector<std::string> want;
+  for (int i : kept) want.push_back(std::to_string(i));
+  EXPECT_EQ(found, want);
+  EXPECT_EQ(FindObjectsOfType<Still>().size(), kept.size());
+}
+
 TEST_F(ObjectModel, TemplateMadeMidFrameStartsAfterTheSpawnersWrites) {
   Prefabs::Register("Probe", Json::parse(R"({"objects": [{"id": "p", "name": "Probe",
       "components": [{"type": "Recorder", "fields": {"label": "P"}}]}]})"));

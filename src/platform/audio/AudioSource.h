@@ -91,6 +91,8 @@ class AudioSource : public Component {
   std::optional<Voice> main_;
   std::vector<Voice> oneShots_;
   AudioSystem* registeredWith_ = nullptr;
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  size_t slot_ = kNoSlot;  // its place in registeredWith_'s list
 };
 
 }  // namespace noctel

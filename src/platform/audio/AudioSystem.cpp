@@ -84,13 +84,25 @@ void AudioSystem::SetListenerFacing(Vec2 facing) {
   if (facing.magnitude() > 1e-6f) facing_ = facing / facing.magnitude();
 }
 
+// Each source knows its place in the list, so a level of thousands of walls comes and goes in
+// time linear in their number; the places left empty close up once a frame, in order.
 void AudioSystem::Register(AudioSource* source) {
-  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-    sources_.push_back(source);
+  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source) return;
+  source->slot_ = sources_.size();
+  sources_.push_back(source);
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
-  std::erase_if(sources_, [source](const Ref<AudioSource>& s) { return !s || s.get() == source; });
+  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source)
+    sources_[source->slot_] = nullptr;
+  source->slot_ = AudioSource::kNoSlot;
+}
+
+void AudioSystem::CloseUp() {
+  size_t before = sources_.size();
+  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  if (sources_.size() == before) return;
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->slot_ = i;
 }
 
 std::optional<Vec2> AudioSystem::ListenerPosition() {
@@ -113,13 +125,18 @@ void AudioSystem::OnInput() {
   // Sound runs at its own speed, whatever the time scale.
   double dt = world_.unscaledDeltaTime();
   uint64_t frame = world_.frameCount();
-  auto sources = sources_;  // an ending clip may not change the list, but be safe
-  for (auto& s : sources)
+  // Only sources with a voice have a clock to run: a level's walls are mostly silent. A copy: an
+  // ending clip may not change the list, but be safe.
+  playing_.clear();
+  for (auto& s : sources_)
+    if (AudioSource* src = s.get(); src && (src->main_ || !src->oneShots_.empty()))
+      playing_.push_back(s);
+  for (auto& s : playing_)
     if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_);
 }
 
 void AudioSystem::OnRender() {
-  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  CloseUp();
   std::optional<Vec2> listener;
   bool looked = false;
   if (mixer_->placesSounds()) {

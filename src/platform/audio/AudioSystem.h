@@ -77,10 +77,13 @@ class AudioSystem final : public WorldSystem {
   void Unregister(AudioSource* source);
 
  private:
+  void CloseUp();  // drops the places of sources gone
+
   World& world_;
   std::unique_ptr<AudioMixer> mixer_;
   HeadlessMixer* recorder_ = nullptr;
   std::vector<Ref<AudioSource>> sources_;
+  std::vector<Ref<AudioSource>> playing_;  // this frame's sources with a voice
   Ref<GameObject> camera_;
   bool paused_ = false;
   Settings settings_;

@@ -1,8 +1,10 @@
 #include "platform/nav/GridGraph.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace noctel {
 
@@ -29,6 +31,7 @@ void GridGraph::Build() {
                                origin.y + static_cast<float>(z) * nodeSize, 0});
     }
   scratch_.assign(nodes_.size(), Scratch{});
+  regionPass_.reset();
   search_ = 0;
 }
 
@@ -89,7 +92,22 @@ Path GridGraph::FindPath(Vec3 start, Vec3 end) {
 // bitmap of the buckets in use finds the next one; within a bucket the latest comes first,
 // which favours the nodes nearest the goal and keeps the search narrow.
 Path GridGraph::FindPath(GridNode* start, GridNode* end) {
+  if (knowRegions && start && end && start->walkable && end->walkable && start != end) {
+    if (!RegionsCurrent()) FindRegions();
+    if (region_[static_cast<size_t>(NodeIndex(*start))] !=
+        region_[static_cast<size_t>(NodeIndex(*end))]) {
+      Path result = Search(start, NearestInRegion(start, end));
+      result.partial = true;
+      return result;
+    }
+  }
+  return Search(start, end);
+}
+
+Path GridGraph::Search(GridNode* start, GridNode* end) {
   Path result;
+  assert(!start || (start >= nodes_.data() && start < nodes_.data() + nodes_.size()));
+  assert(!end || (end >= nodes_.data() && end < nodes_.data() + nodes_.size()));
   if (!start || !end || !start->walkable || !end->walkable) {
     result.error = true;
     return result;
@@ -103,6 +121,7 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   const int pw = width + 2;
   const bool* pass = pass_.get();
   if (buckets_.size() != kBuckets) buckets_.resize(kBuckets);
+  Validate(0);
 
   const int s = NodeIndex(*start), e = NodeIndex(*end);
   const bool eight = neighbours == NumNeighbours::Eight;
@@ -132,6 +151,7 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   Scratch* st = scratch_.data();
   st[s] = {0, seen << 3};
   uint32_t f = heuristic(start->x, start->z);
+  [[maybe_unused]] uint32_t lastF = f;  // the f being expanded, for the asserts
   push(f, {f, s, static_cast<int16_t>(start->x), static_cast<int16_t>(start->z)});
   int best = s;
   uint32_t bestH = f;
@@ -148,8 +168,11 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     if (stamp == closed) return;
     uint32_t g = fromCost + step;
     if (stamp == seen && g >= ns.cost) return;
+    assert(g >= fromCost);  // no wrap round of the costs
     ns = {g, (seen << 3) | way};
     uint32_t h = heuristic(x, z);
+    // Every queued f within one turn of the ring from the f being expanded.
+    assert(g + h >= lastF && (g + h) - lastF < 2 * kBuckets);
     push(g + h, {h, n, static_cast<int16_t>(x), static_cast<int16_t>(z)});
   };
 
@@ -165,6 +188,12 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     if ((ts.tag >> 3) == closed) continue;
     ts.tag = (closed << 3) | (ts.tag & 7);
     ++searched_;
+    // A consistent estimate: nodes close in order of f, and each one in the bucket of its f.
+    assert(ts.cost + top.h >= lastF && ((ts.cost + top.h) >> 1 & (kBuckets - 1)) == current);
+    assert(top.node == top.z * width + top.x && pass[(top.z + 1) * pw + top.x + 1]);
+#ifndef NDEBUG
+    lastF = ts.cost + top.h;
+#endif
     if (top.h < bestH) {
       best = top.node;
       bestH = top.h;
@@ -200,9 +229,14 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     for (auto& b : buckets_) b.clear();
     std::fill(std::begin(used_), std::end(used_), 0);
   }
+  Validate(0);
 
   result.partial = !reached;
   for (int n = reached ? e : best;; n += back[st[n].tag & 7]) {
+    // Every node on the way back was reached by this search, and the way back is no longer
+    // than the graph.
+    assert((st[n].tag >> 3) == seen || (st[n].tag >> 3) == closed);
+    assert(result.path.size() < nodes_.size());
     result.path.push_back(&nodes_[static_cast<size_t>(n)]);
     if (n == s) break;
   }
@@ -210,5 +244,125 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   for (GridNode* n : result.path) result.vectorPath.push_back(n->position);
   return result;
 }
+
+namespace {
+size_t PassSize(int width, int depth) {
+  return (static_cast<size_t>(width) + 2) * (static_cast<size_t>(depth) + 2);
+}
+}  // namespace
+
+bool GridGraph::RegionsCurrent() const {
+  return regionPass_ && region_.size() == nodes_.size() &&
+         std::memcmp(regionPass_.get(), pass_.get(), PassSize(width, depth)) == 0;
+}
+
+void GridGraph::FindRegions() {
+  const size_t size = PassSize(width, depth);
+  regionPass_ = std::make_unique<bool[]>(size);
+  std::memcpy(regionPass_.get(), pass_.get(), size);
+  region_.assign(nodes_.size(), 0);
+  uint32_t next = 0;
+  std::vector<int> stack;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (region_[i] || !nodes_[i].walkable) continue;
+    region_[i] = ++next;
+    stack.push_back(static_cast<int>(i));
+    while (!stack.empty()) {
+      int n = stack.back();
+      stack.pop_back();
+      const int x = n % width, z = n / width;
+      auto visit = [&](int nx, int nz) {
+        GridNode* m = GetNode(nx, nz);
+        if (!m || !m->walkable) return;
+        uint32_t& r = region_[static_cast<size_t>(nz * width + nx)];
+        if (r) return;
+        r = next;
+        stack.push_back(nz * width + nx);
+      };
+      visit(x + 1, z);
+      visit(x - 1, z);
+      visit(x, z + 1);
+      visit(x, z - 1);
+    }
+  }
+}
+
+GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end) {
+  const uint32_t want = region_[static_cast<size_t>(NodeIndex(*start))];
+  const bool eight = neighbours == NumNeighbours::Eight;
+  auto estimate = [&](const GridNode& n) {
+    uint32_t dx = static_cast<uint32_t>(std::abs(n.x - end->x)),
+             dz = static_cast<uint32_t>(std::abs(n.z - end->z));
+    if (!eight) return kStraight * (dx + dz);
+    return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
+  };
+  // Rings round the end: a node of ring r is at least r straight steps away by the estimate.
+  std::vector<GridNode*> nearest;
+  uint32_t best = 0;
+  auto consider = [&](int x, int z) {
+    GridNode* n = GetNode(x, z);
+    if (!n || !n->walkable || region_[static_cast<size_t>(NodeIndex(*n))] != want) return;
+    uint32_t h = estimate(*n);
+    if (!nearest.empty() && h > best) return;
+    if (nearest.empty() || h < best) nearest.clear();
+    best = h;
+    nearest.push_back(n);
+  };
+  const int last = std::max(width, depth);
+  for (int r = 1; r <= last; ++r) {
+    if (!nearest.empty() && kStraight * static_cast<uint32_t>(r) > best) break;
+    for (int dx = -r; dx <= r; ++dx) {
+      consider(end->x + dx, end->z - r);
+      consider(end->x + dx, end->z + r);
+    }
+    for (int dz = -r + 1; dz < r; ++dz) {
+      consider(end->x - r, end->z + dz);
+      consider(end->x + r, end->z + dz);
+    }
+  }
+  assert(!nearest.empty());  // the start itself is in its region
+  if (nearest.size() == 1) return nearest.front();
+  // As near as each other: the cheapest to reach, as a flooding search would close it first.
+  std::sort(nearest.begin(), nearest.end(),
+            [&](GridNode* a, GridNode* b) { return NodeIndex(*a) < NodeIndex(*b); });
+  GridNode* pick = nullptr;
+  uint32_t pickCost = 0;
+  for (GridNode* n : nearest) {
+    Path p = Search(start, n);
+    uint32_t cost = 0;
+    for (size_t i = 1; i < p.path.size(); ++i)
+      cost += p.path[i]->x != p.path[i - 1]->x && p.path[i]->z != p.path[i - 1]->z ? kDiagonal
+                                                                                   : kStraight;
+    if (!pick || cost < pickCost) {
+      pick = n;
+      pickCost = cost;
+    }
+  }
+  return pick;
+}
+
+#ifndef NDEBUG
+// The whole structure, in debug builds: the bordered flags behind the nodes, the scratch beside
+// them, and a ring whose bitmap marks exactly its non-empty buckets.
+void GridGraph::Validate(size_t queued) const {
+  const size_t pw = static_cast<size_t>(width) + 2, pd = static_cast<size_t>(depth) + 2;
+  assert(nodes_.size() == static_cast<size_t>(width) * static_cast<size_t>(depth));
+  assert(scratch_.size() == nodes_.size());
+  assert(search_ < (1u << 29) && search_ % 2 == 0);
+  for (size_t x = 0; x < pw; ++x) assert(!pass_[x] && !pass_[(pd - 1) * pw + x]);
+  for (size_t z = 0; z < pd; ++z) assert(!pass_[z * pw] && !pass_[z * pw + pw - 1]);
+  for (const GridNode& n : nodes_) {
+    assert(&n == &nodes_[static_cast<size_t>(NodeIndex(n))]);
+    assert(&n.walkable ==
+           &pass_[(static_cast<size_t>(n.z) + 1) * pw + static_cast<size_t>(n.x) + 1]);
+  }
+  size_t total = 0;
+  for (size_t i = 0; i < buckets_.size(); ++i) {
+    assert(!buckets_[i].empty() == (((used_[i >> 6] >> (i & 63)) & 1) != 0));
+    total += buckets_[i].size();
+  }
+  assert(total == queued);
+}
+#endif
 
 }  // namespace noctel

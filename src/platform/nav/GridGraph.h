@@ -71,11 +71,22 @@ class GridGraph {
   // How many nodes the last search expanded.
   size_t searchedNodes() const { return searched_; }
 
+  // Off, a search for an end that cannot be reached floods every node it can reach, the plain way
+  // kept to check the quick one against; on, the graph knows its connected regions (found again
+  // whenever a walkable flag changed) and searches straight for the reachable node nearest the
+  // end: the same cost to a node as near.
+  bool knowRegions = true;
+
   // Step costs: 1000 along a side, 1414 across a diagonal.
   static constexpr uint32_t kStraight = 1000;
   static constexpr uint32_t kDiagonal = 1414;
 
  private:
+#ifndef NDEBUG
+  void Validate(size_t queued) const;
+#else
+  void Validate(size_t) const {}
+#endif
   struct Open {
     uint32_t h;
     int32_t node;
@@ -96,6 +107,16 @@ class GridGraph {
   std::vector<GridNode> nodes_;
   std::unique_ptr<bool[]> pass_;  // walkable flags with a blocked border round the grid
   std::vector<Scratch> scratch_;
+  // Connected regions: moves never join cells that side steps cannot, so four-way flooding finds
+  // them. Kept with the flags they were found from.
+  std::vector<uint32_t> region_;
+  std::unique_ptr<bool[]> regionPass_;
+  bool RegionsCurrent() const;
+  void FindRegions();
+  // The node of the start's region nearest to the end by the search's estimate, the cheapest to
+  // reach of the nearest ones.
+  GridNode* NearestInRegion(GridNode* start, GridNode* end);
+  Path Search(GridNode* start, GridNode* end);
   std::vector<std::vector<Open>> buckets_;
   uint64_t used_[kBuckets / 64] = {};
   uint32_t search_ = 0;

@@ -119,34 +119,57 @@ struct Item {
   }
 };
 
-void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) {
+// What a sprite shows this frame, short of its corners.
+struct SpriteLook {
+  Vec3 pos;
+  Vec2 scale, size, half;
+  bool plain = true;
+  Color color;
+  float outlineAlpha = 0, outlinePx = 0;
+};
+
+// False when the sprite cannot show: no picture, fully clear, or far off the screen. The frame
+// asks before its sort, so the many sprites off the screen are never sorted.
+bool Look(SpriteRenderer& r, const View& view, SpriteLook& l) {
   const std::shared_ptr<Sprite>& sprite = r.sprite.get();
-  if (!sprite) return;
+  if (!sprite) return false;
   Transform& t = r.transform();
-  Vec3 pos = t.position();
-  Vec2 scale = t.lossyScale(), extent = sprite->worldSize();
-  Vec2 size{extent.x * scale.x, extent.y * scale.y};
+  l.pos = t.position();
+  l.scale = t.lossyScale();
+  Vec2 extent = sprite->worldSize();
+  l.size = {extent.x * l.scale.x, extent.y * l.scale.y};
   const Material& m = r.material;
   // Most sprites (walls, floors) set no material property: no fade, outline or ripple to look up.
-  bool plain = m.floats().empty();
-  float opacity = plain ? 1.f : m.Opacity();
-  Color color = r.color;
-  color.a *= opacity;
-  float outlineAlpha = plain ? 0.f : Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
-  if (color.a <= 0 && outlineAlpha <= 0) return;
-
-  float outlinePx = 0;
-  if (outlineAlpha > 0) {
+  l.plain = m.floats().empty();
+  float opacity = l.plain ? 1.f : m.Opacity();
+  l.color = r.color;
+  l.color.a *= opacity;
+  l.outlineAlpha = l.plain ? 0.f : Mathf::Clamp01(m.GetFloat("_OutlineAlpha")) * opacity;
+  if (l.color.a <= 0 && l.outlineAlpha <= 0) return false;
+  l.outlinePx = 0;
+  if (l.outlineAlpha > 0) {
     float spritePx = std::max(0.f, m.GetFloat("_OutlineWidth"));
-    outlinePx =
-        std::max(1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(scale.y) / view.unitsPerPixel);
+    l.outlinePx = std::max(
+        1.f, spritePx / sprite->pixelsPerUnit() * std::fabs(l.scale.y) / view.unitsPerPixel);
   }
-  Vec2 half = size * 0.5f;
+  l.half = l.size * 0.5f;
   // Most of a level is off the screen: a sprite whose widest reach misses the view costs no
   // corners.
-  if (!view.MayShow(pos.xy(),
-                    std::fabs(half.x) + std::fabs(half.y) + (outlinePx + 2) * view.unitsPerPixel))
-    return;
+  return view.MayShow(l.pos.xy(), std::fabs(l.half.x) + std::fabs(l.half.y) +
+                                      (l.outlinePx + 2) * view.unitsPerPixel);
+}
+
+void AddSprite(DrawList& out, SpriteRenderer& r, const View& view, double time) {
+  SpriteLook l;
+  if (!Look(r, view, l)) return;
+  const std::shared_ptr<Sprite>& sprite = r.sprite.get();
+  Transform& t = r.transform();
+  const Material& m = r.material;
+  const Vec3 pos = l.pos;
+  const Vec2 size = l.size, half = l.half;
+  const bool plain = l.plain;
+  const Color color = l.color;
+  const float outlineAlpha = l.outlineAlpha, outlinePx = l.outlinePx;
   float rot = t.rotation();
   float rad = rot * Mathf::Deg2Rad, cs = rot == 0 ? 1.f : std::cos(rad),
         sn = rot == 0 ? 0.f : std::sin(rad);
@@ -343,8 +366,9 @@ void RenderSystem::BuildFrameInto(DrawList& out) {
     float z = c.transform().position().z;
     return std::isnan(z) ? 0.f : z;
   };
+  SpriteLook look;
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled())
+    if (r->enabled() && Look(*r, view, look))
       items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), items.size(), r, nullptr});
   for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
     if (t->enabled())

@@ -275,6 +275,36 @@ TEST_F(Audio, ASourceFallsSilentWhenSwitchedOffDestroyedOrUnloaded) {
   EXPECT_EQ(mixer().liveVoices(), 0u) << Describe(mixer().records());
 }
 
+// Sources leave the system's list from anywhere in it (the oldest, the latest) and new ones join
+// its end: the mix still goes over the living ones in the order they were made.
+TEST_F(Audio, SourcesMixInTheOrderTheyWereMadeAsOthersComeAndGo) {
+  std::vector<AudioSource*> made;
+  for (int i = 0; i < 50; ++i) {
+    made.push_back(Source(("S" + std::to_string(i)).c_str(), {20.f + static_cast<float>(i), 5, 0}));
+    made.back()->loop = true;
+    made.back()->Play();
+  }
+  t.Step(1);
+  std::vector<std::string> want;
+  for (int i = 0; i < 50; ++i)
+    if (i < 10 || i == 30 || i == 49)
+      Destroy(&made[static_cast<size_t>(i)]->gameObject());
+    else
+      want.push_back("S" + std::to_string(i));
+  t.Step(1);
+  AudioSource* late = Source("Late", {70, 5, 0});
+  late->loop = true;
+  late->Play();
+  want.push_back("Late");
+  t.Step(1);
+  mixer().Clear();
+  camera->transform.localPosition = {12, 6, -10};  // every pan changes
+  t.Step(1);
+  std::vector<std::string> order;
+  for (const MixerRecord& r : Of(MixerOp::Pan)) order.emplace_back(r.source);
+  EXPECT_EQ(order, want) << Describe(mixer().records());
+}
+
 TEST_F(Audio, PlayOnAwakeStartsTheClipWhenTheSceneLoads) {
   ASSERT_TRUE(t.Load(R"({"objects": [
       {"id": "m", "name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "tension", "loop": true}}]},

@@ -1,0 +1,61 @@
+// Overlap queries.
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace noctel {
+
+bool Impl::LiveNow(const Collider2D* c) {
+  if (!c->isActiveAndEnabled() || c->gameObject().destroying()) return false;
+  const Rigidbody2D* rb = c->attachedRigidbody();
+  return !rb || (rb->isActiveAndEnabled() && !rb->gameObject().destroying());
+}
+
+void Impl::Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
+                   std::vector<Collider2D*>& out) {
+  out.clear();
+  if (!(radius >= 0)) return;
+  // Fixed shapes from their own tree; the few moving bodies looked at one by one (the broad
+  // phase's tree holds every wave in flight).
+  struct Query {
+    const b2DynamicTree* tree = nullptr;
+    std::vector<ShapeRec*>* found = nullptr;
+    bool QueryCallback(int32_t proxy) {
+      found->push_back(static_cast<ShapeRec*>(tree->GetUserData(proxy)));
+      return true;
+    }
+  } q;
+  candidates.clear();
+  q.tree = &fixedTree;
+  q.found = &candidates;
+  b2AABB box;
+  box.lowerBound = {point.x - radius, point.y - radius};
+  box.upperBound = {point.x + radius, point.y + radius};
+  fixedTree.Query(&q, box);
+  for (BodyRec* b : rigid) {
+    if (b->dead || !b->body || !b->body->IsEnabled() || b->body->GetType() == b2_staticBody)
+      continue;
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+      if (b2TestOverlap(f->GetAABB(0), box)) candidates.push_back(RecOf(f));
+  }
+  for (ShapeRec* s : candidates) {
+    // The layer first: a wide circle meets most of a level, and few shapes are on its layers.
+    if (s->dead || !s->collider || !LayerInMask(s->collider->gameObject().layer, mask) || !Live(s))
+      continue;
+    const Collider2D* c = s->collider;
+    if (!triggers && c->isTrigger) continue;
+    if (s->world.OverlapsCircle(point, radius)) out.push_back(s->collider);
+  }
+  for (ShapeRec* s : loose) {  // made or switched on since the last sync: where they stand now
+    if (s->dead || s->fixture || !s->collider || !LiveNow(s->collider)) continue;
+    Collider2D* c = s->collider;
+    if ((!triggers && c->isTrigger) || !LayerInMask(c->gameObject().layer, mask)) continue;
+    if (std::find(out.begin(), out.end(), c) == out.end() &&
+        c->worldShape().OverlapsCircle(point, radius))
+      out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+}
+
+}  // namespace noctel

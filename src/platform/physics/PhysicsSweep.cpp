@@ -1,0 +1,122 @@
+// Kinematic bodies against fixed shapes and each other, which Box2D never pairs.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace noctel {
+
+// Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
+// fixed shapes and each other, found here.
+void Impl::SweepKinematic() {
+  if (kinematic == 0 && kinPairs.empty()) return;
+  ++stamp;
+  std::vector<uint64_t> now;
+  SweepQuery& q = sweepQuery;
+  q.self = this;
+  moving.clear();
+  for (BodyRec* b : rigid) {  // the bodies of rigidbodies, in the order of all bodies
+    if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic)
+      continue;
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+      moving.push_back({b, f, f->GetAABB(0)});
+  }
+  for (size_t i = 0; i < moving.size(); ++i) {
+    BodyRec* b = moving[i].body;
+    b2Fixture* f = moving[i].fixture;
+    ShapeRec* sa = RecOf(f);
+    q.from = f;
+    q.found.clear();
+    fixedTree.Query(&q, moving[i].box);
+    for (const Moving& m : moving)
+      if (m.body->id > b->id && b2TestOverlap(moving[i].box, m.box) && ShouldCollide(f, m.fixture))
+        q.found.emplace_back(RecOf(m.fixture)->id, m.fixture);
+    std::sort(q.found.begin(), q.found.end());
+    for (auto [gid, g] : q.found) {
+      b2Body* other = g->GetBody();
+      ShapeRec* sb = RecOf(g);
+      bool trigger = f->IsSensor() || g->IsSensor();
+      const b2Transform& xa = b->body->GetTransform();
+      const b2Transform& xb = other->GetTransform();
+      b2WorldManifold wm;
+      int count = 0;
+      bool touching = trigger ? Within(moving[i].box, g) ||
+                                    b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
+                              : Collide(f, xa, g, xb, wm, count);
+      if (!touching) continue;
+      Pair& p = Touch(sa, sb, trigger);
+      if (p.kinStamp == stamp) continue;
+      p.kinStamp = stamp;
+      now.push_back(PairKey(sa->id, sb->id));
+      if (p.kin) continue;
+      p.kin = true;
+      p.begun = true;
+      if (!p.trigger && !p.reported && p.points.empty()) {
+        bool flip = sa->id > sb->id;
+        CapturePoints(p, wm, count, flip);
+        b2Vec2 rel = other->GetLinearVelocity() - b->body->GetLinearVelocity();
+        p.relVel = flip ? -FromB2(rel) : FromB2(rel);
+      }
+      Queue(p);
+    }
+  }
+  for (uint64_t key : kinPairs) {
+    auto it = pairs.find(key);
+    if (it == pairs.end() || !it->second.kin || it->second.kinStamp == stamp) continue;
+    it->second.kin = false;
+    Queue(it->second);
+  }
+  kinPairs = std::move(now);
+}
+
+// Whether a box lies inside an unturned rectangle: a wave inside a floor zone, every frame,
+// needs no distance test.
+bool Impl::Within(const b2AABB& box, b2Fixture* g) {
+  const b2Shape* shape = g->GetShape();
+  const b2Transform& x = g->GetBody()->GetTransform();
+  if (shape->GetType() != b2Shape::e_polygon || x.q.s != 0 || x.q.c != 1) return false;
+  auto* poly = static_cast<const b2PolygonShape*>(shape);
+  if (poly->m_count != 4) return false;
+  b2Vec2 lo = poly->m_vertices[0], hi = lo;
+  for (int i = 0; i < 4; ++i) {
+    const b2Vec2& n = poly->m_normals[i];
+    if (n.x != 0 && n.y != 0) return false;
+    lo = b2Min(lo, poly->m_vertices[i]);
+    hi = b2Max(hi, poly->m_vertices[i]);
+  }
+  lo += x.p;
+  hi += x.p;
+  return box.lowerBound.x >= lo.x && box.lowerBound.y >= lo.y && box.upperBound.x <= hi.x &&
+         box.upperBound.y <= hi.y;
+}
+
+// The contact of two solid shapes: its points, normal from the first towards the second.
+bool Impl::Collide(b2Fixture* fa, const b2Transform& xa, b2Fixture* fb, const b2Transform& xb,
+                   b2WorldManifold& wm, int& count) {
+  const b2Shape* a = fa->GetShape();
+  const b2Shape* b = fb->GetShape();
+  b2Manifold m;
+  bool swapped = false;
+  if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+    b2CollideCircles(&m, static_cast<const b2CircleShape*>(a), xa,
+                     static_cast<const b2CircleShape*>(b), xb);
+  } else if (a->GetType() == b2Shape::e_polygon && b->GetType() == b2Shape::e_circle) {
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(a), xa,
+                              static_cast<const b2CircleShape*>(b), xb);
+  } else if (a->GetType() == b2Shape::e_circle) {
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xb,
+                              static_cast<const b2CircleShape*>(a), xa);
+    swapped = true;
+  } else {
+    b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(a), xa,
+                      static_cast<const b2PolygonShape*>(b), xb);
+  }
+  count = m.pointCount;
+  if (count == 0) return false;
+  if (swapped) {
+    wm.Initialize(&m, xb, b->m_radius, xa, a->m_radius);
+    wm.normal = -wm.normal;
+  } else {
+    wm.Initialize(&m, xa, a->m_radius, xb, b->m_radius);
+  }
+  return true;
+}
+
+}  // namespace noctel
