@@ -11,7 +11,8 @@ const char* Usage() {
          "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--size WxH] [--log FILE]\n"
          "              [--screenshot FILE]\n"
          "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n"
-         "       noctel tools grid SCENE\n";
+         "       noctel tools grid SCENE\n"
+         "       noctel --version\n";
 }
 
 namespace {

@@ -121,7 +121,9 @@ void SdlCanvas::Draw(const DrawList& frame) {
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Drawn in the upright picture of a fullscreen window when one is set, else in the output.
+  SDL_RenderGetLogicalSize(renderer_, &w, &h);
+  if (h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
   for (const DrawCommand& c : frame.commands) {
     if (c.kind == DrawCommand::Kind::Text)
       DrawText(c, h);

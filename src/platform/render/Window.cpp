@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Input.h"
@@ -47,10 +49,50 @@ KeyCode KeyOf(SDL_Keycode k) {
   return KeyCode::None;
 }
 
+// A kept place whose window would show at least a corner of itself on some display.
+bool OnSomeDisplay(WindowPlace p, WindowSize s) {
+  const SDL_Rect window{p.x, p.y, std::max(1, s.width), std::max(1, s.height)};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds, overlap;
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+        overlap.w >= 64 && overlap.h >= 64)
+      return true;
+  }
+  return false;
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title,
-                                     std::string& error, bool fitToDisplay) {
+                                     std::string& error, bool fitToDisplay,
+                                     std::optional<WindowPlace> place) {
   // A finger is a touch and the mouse is touch 0: neither should pose as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -65,7 +107,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   // With only an X display there is no Wayland to probe (the probe fails noisily and leaks).
   if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
     SDL_Quit();
     return nullptr;
@@ -73,7 +115,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!chosen && (driver == "offscreen" || driver == "dummy")) {
     error = "SDL found no display, only its " + driver + " driver";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     SDL_Quit();
     return nullptr;
   }
@@ -101,6 +143,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
       SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
+  if (place && OnSomeDisplay(*place, w->size()))
+    SDL_SetWindowPosition(w->window_, place->x, place->y);
   w->opened_ = w->size();
   SDL_Renderer* r =
       SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -122,7 +166,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
 Window::~Window() {
   canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   SDL_Quit();
 }
 
@@ -144,11 +189,87 @@ int Window::refreshRate() const {
 
 void Window::UpdateScreenSize() {
   int w = 0, h = 0;
-  if (canvas_ && SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) == 0 && w > 0 && h > 0)
+  if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) != 0 || w <= 0 || h <= 0)
+    return;
+  if (!fullScreen_) {
+    SDL_RenderSetLogicalSize(canvas_->renderer(), 0, 0);
     Screen::SetSize(w, h);
+    return;
+  }
+  // Upright on any display: the largest 9:16 picture, the rest bars (at the sides of a wide one).
+  WindowSize upright{static_cast<int>(std::lround(h * 9.0 / 16.0)), h};
+  if (upright.width > w) upright = {w, static_cast<int>(std::lround(w * 16.0 / 9.0))};
+  SDL_RenderSetLogicalSize(canvas_->renderer(), upright.width, upright.height);
+  Screen::SetSize(upright.width, upright.height);
+}
+
+bool Window::TakeFullScreenKey() {
+  bool k = fullScreenKey_;
+  fullScreenKey_ = false;
+  return k;
+}
+
+WindowPlace Window::place() const {
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  return p;
+}
+
+void Window::ApplyFullScreen() {
+  if (Screen::fullScreen() == fullScreen_) return;
+  if (SDL_SetWindowFullscreen(window_, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+      0) {
+    Screen::SetFullScreen(fullScreen_);  // the display refused: the setting shows the truth
+    return;
+  }
+  fullScreen_ = Screen::fullScreen();
+  UpdateScreenSize();
+  exposed_ = true;
+}
+
+void Window::ControllerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+        Input::PadStick({});  // a stick unplugged while held lets go
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = PadButtonOf(e.cbutton.button)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          Input::PadButtonDown(*b);
+        else
+          Input::PadButtonUp(*b);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        auto it = controllers_.find(e.caxis.which);
+        if (it == controllers_.end()) break;
+        auto axis = [&](SDL_GameControllerAxis a) {
+          return static_cast<float>(SDL_GameControllerGetAxis(it->second, a)) / 32767.f;
+        };
+        // SDL's y grows downwards; the game's grows up.
+        Input::PadStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 Vec2 Window::ToScreen(int x, int y) const {
+  // With the upright picture of fullscreen, SDL gives mouse places in the picture already.
+  if (fullScreen_)
+    return {static_cast<float>(x) + 0.5f,
+            static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f)};
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
@@ -179,6 +300,7 @@ bool Window::TakeExposed() {
 void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::PumpEvents(World& world) {
+  ApplyFullScreen();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     bool wasPaused = paused();
@@ -264,7 +386,18 @@ void Window::PumpEvents(World& world) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
-        KeyCode k = KeyOf(e.key.keysym.sym);
+        const auto sym = e.key.keysym.sym;
+        if (sym == SDLK_F11 ||
+            ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+          // The window's own keys: the game never sees them (Enter would press a button).
+          if (e.type == SDL_KEYDOWN) {
+            Screen::SetFullScreen(!Screen::fullScreen());
+            fullScreenKey_ = true;
+            ApplyFullScreen();
+          }
+          break;
+        }
+        KeyCode k = KeyOf(sym);
         if (k == KeyCode::None) break;
         if (e.type == SDL_KEYDOWN)
           Input::KeyDown(k);
@@ -272,6 +405,13 @@ void Window::PumpEvents(World& world) {
           Input::KeyUp(k);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        ControllerEvent(e);
+        break;
       default:
         break;
     }

@@ -3,14 +3,19 @@
 // vertical sync when the display offers it, else software). It turns SDL's events into the
 // engine's: touches and the mouse (as touch 0) and keys into Input, size changes into Screen,
 // losing focus or being minimised into the application's pause, and resuming into its end.
+// Game controllers (SDL's game controller API) arrive as Input's pad buttons and stick. F11 and
+// Alt+Enter switch fullscreen, which keeps the game upright with bars at the sides.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSize.h"
 
 struct SDL_Window;
+union SDL_Event;
+struct _SDL_GameController;
 
 namespace noctel {
 
@@ -21,8 +26,10 @@ class Window {
  public:
   // Null with the reason when there is no display to open a window on. With fitToDisplay, a
   // size the display's usable area cannot hold becomes the largest upright 9:16 one it can.
+  // A kept place is used when it is on one of the displays.
   static std::unique_ptr<Window> Open(int width, int height, const std::string& title,
-                                      std::string& error, bool fitToDisplay = false);
+                                      std::string& error, bool fitToDisplay = false,
+                                      std::optional<WindowPlace> place = std::nullopt);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -33,6 +40,11 @@ class Window {
   void WaitForEvent(int milliseconds);
 
   bool closeRequested() const { return closeRequested_; }
+  // True once after F11 or Alt+Enter switched fullscreen (the runner stores the choice).
+  bool TakeFullScreenKey();
+  bool fullScreen() const { return fullScreen_; }
+  // The window's top-left corner on the desktop.
+  WindowPlace place() const;
   // The window's size in window coordinates, and whether the player resized it.
   WindowSize size() const;
   bool resizedByPlayer() const { return resizedByPlayer_; }
@@ -50,6 +62,9 @@ class Window {
   Vec2 ToScreen(int x, int y) const;  // window coordinates to screen pixels
   int FingerId(long long sdlFinger, bool assign);
   void UpdateScreenSize();
+  // Follows Screen::fullScreen.
+  void ApplyFullScreen();
+  void ControllerEvent(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
@@ -59,6 +74,8 @@ class Window {
   bool focused_ = true, minimized_ = false, exposed_ = false;
   bool mouseDown_ = false;
   bool resizedByPlayer_ = false;
+  bool fullScreen_ = false, fullScreenKey_ = false;
+  std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
   WindowSize opened_;
   std::map<long long, int> fingers_;
 };
