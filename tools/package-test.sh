@@ -6,7 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-BUILD_DIR="$build" "$root/tools/build.sh" --target noctel
+# The game alone, in the build as configured (a reconfigure would change its flags).
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake --build "$build" --target noctel -j "${JOBS:-4}"
+else
+  BUILD_DIR="$build" "$root/tools/build.sh" --target noctel
+fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 id=org.noctel.Noctel
