@@ -40,11 +40,16 @@ std::string OnOff(bool on) {
 
 // What a reset keeps: the player's settings and identity.
 bool KeptByReset(const std::string& key) {
-  static const char* kept[] = {TextLocaliserUI::kLanguageKey,      Screen::kFullScreenKey,
-                               GameSettings::kSpeakTextsKey,       GameSettings::kAudioOnlyKey,
-                               AudioSystem::kHrtfKey,              AudioSystem::kMasterVolumeKey,
-                               AudioSystem::kEffectsVolumeKey,     AudioSystem::kMusicVolumeKey,
-                               "playerId",                         "authMethod"};
+  static const char* kept[] = {TextLocaliserUI::kLanguageKey,
+                               Screen::kFullScreenKey,
+                               GameSettings::kSpeakTextsKey,
+                               GameSettings::kAudioOnlyKey,
+                               AudioSystem::kHrtfKey,
+                               AudioSystem::kMasterVolumeKey,
+                               AudioSystem::kEffectsVolumeKey,
+                               AudioSystem::kMusicVolumeKey,
+                               "playerId",
+                               "authMethod"};
   return std::any_of(std::begin(kept), std::end(kept), [&](const char* k) { return key == k; });
 }
 
@@ -98,7 +103,8 @@ void GameSettings::ResetProgress() {
 
 void GameSettings::Show() {
   if (languageValue) languageValue->text = LanguageName(LanguageIndex());
-  if (fullscreenValue) fullscreenValue->text = OnOff(PlayerPrefs::GetInt(Screen::kFullScreenKey) != 0);
+  if (fullscreenValue)
+    fullscreenValue->text = OnOff(PlayerPrefs::GetInt(Screen::kFullScreenKey) != 0);
   if (speakTextsValue) speakTextsValue->text = OnOff(PlayerPrefs::GetInt(kSpeakTextsKey) != 0);
   if (audioOnlyValue) audioOnlyValue->text = OnOff(PlayerPrefs::GetInt(kAudioOnlyKey) != 0);
 }

@@ -23,7 +23,7 @@ class GameSettings : public Component {
   Ref<Text> fullscreenValue;  // On_id or Off_id
   Ref<Text> speakTextsValue;
   Ref<Text> audioOnlyValue;
-  Ref<GameObject> resetConfirm;      // the question shown before the progress goes
+  Ref<GameObject> resetConfirm;            // the question shown before the progress goes
   std::string sceneAfterReset = "Loader";  // where a reset game starts again
 
   void Start() override;

@@ -12,7 +12,7 @@ namespace noctel {
 class PauseMenu : public Component {
   NOCTEL_COMPONENT(PauseMenu)
  public:
-  Ref<GameObject> panel;        // the pause panel, hidden while playing
+  Ref<GameObject> panel;           // the pause panel, hidden while playing
   std::string menuScene = "Menu";  // where "back to the menu" leads
 
   void Start() override;

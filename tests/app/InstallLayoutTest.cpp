@@ -22,8 +22,8 @@ struct Ran {
 // Runs `binary` from a folder of its own, with the assets override `env` (or none).
 Ran RunFrom(const fs::path& binary, const std::string& args, const fs::path& dir,
             const std::string& env = "env -u NOCTEL_ASSETS") {
-  const std::string cmd = "cd " + dir.string() + " && " + env + " " + binary.string() + " " +
-                          args + " >out.txt 2>err.txt";
+  const std::string cmd = "cd " + dir.string() + " && " + env + " " + binary.string() + " " + args +
+                          " >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out.txt"),
           ReadFile(dir / "err.txt")};
@@ -44,16 +44,16 @@ fs::path MakePrefix(const fs::path& root, bool withAssets) {
 TEST(InstallLayout, AnInstalledBinaryFindsItsAssetsUnderShare) {
   TempFolder dir;
   const auto game = MakePrefix(dir.path() / "prefix", true);
-  const auto r = RunFrom(game, "--headless --frames 30 --profile " + (dir.path() / "p").string(),
-                         dir.path());
+  const auto r =
+      RunFrom(game, "--headless --frames 30 --profile " + (dir.path() / "p").string(), dir.path());
   EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST(InstallLayout, WithoutAssetsTheErrorSaysWhereTheyWereLookedFor) {
   TempFolder dir;
   const auto game = MakePrefix(dir.path() / "prefix", false);
-  const auto r = RunFrom(game, "--headless --frames 5 --profile " + (dir.path() / "p").string(),
-                         dir.path());
+  const auto r =
+      RunFrom(game, "--headless --frames 5 --profile " + (dir.path() / "p").string(), dir.path());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.err.find((dir.path() / "prefix" / "share" / "noctel" / "assets").string()),
             std::string::npos)

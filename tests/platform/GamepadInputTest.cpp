@@ -29,9 +29,9 @@ TEST(Gamepad, ButtonsStandForTheKeysTheGameReads) {
     const char* name;
     KeyCode key;
   };
-  const Case cases[] = {{"south", KeyCode::Return},    {"east", KeyCode::Escape},
-                        {"start", KeyCode::Escape},    {"dpup", KeyCode::UpArrow},
-                        {"dpdown", KeyCode::DownArrow}, {"dpleft", KeyCode::LeftArrow},
+  const Case cases[] = {{"south", KeyCode::Return},      {"east", KeyCode::Escape},
+                        {"start", KeyCode::Escape},      {"dpup", KeyCode::UpArrow},
+                        {"dpdown", KeyCode::DownArrow},  {"dpleft", KeyCode::LeftArrow},
                         {"DPRight", KeyCode::RightArrow}};
   for (const Case& c : cases) {
     TestWorld t;
@@ -59,14 +59,14 @@ TEST(Gamepad, TheStickHoldsAnArrowPastHalfWayAndLetsGoUnderAThird) {
     const char* held;
   };
   const std::vector<Step> steps = {
-      {{0.45f, 0}, "-"},       // resting hands wobble short of half way
-      {{0.6f, 0.1f}, "R"},     // past half way
-      {{0.4f, 0}, "R"},        // eased back, still above a third: no flicker
-      {{0.3f, 0}, "-"},        // under a third: let go
-      {{-0.2f, 0.7f}, "U"},    // the larger axis wins
-      {{0.7f, 0.65f}, "U"},    // sideways past half way, the held arrow stays while above a third
-      {{0.7f, 0.2f}, "R"},     // up let go: the other axis takes over in the same move
-      {{0, -0.9f}, "D"},       // straight from one arrow to another
+      {{0.45f, 0}, "-"},     // resting hands wobble short of half way
+      {{0.6f, 0.1f}, "R"},   // past half way
+      {{0.4f, 0}, "R"},      // eased back, still above a third: no flicker
+      {{0.3f, 0}, "-"},      // under a third: let go
+      {{-0.2f, 0.7f}, "U"},  // the larger axis wins
+      {{0.7f, 0.65f}, "U"},  // sideways past half way, the held arrow stays while above a third
+      {{0.7f, 0.2f}, "R"},   // up let go: the other axis takes over in the same move
+      {{0, -0.9f}, "D"},     // straight from one arrow to another
       {{0, 0}, "-"},
   };
   for (const Step& s : steps) {

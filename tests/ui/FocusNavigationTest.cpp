@@ -21,7 +21,7 @@ using testing_support::ScreenSize;
 using testing_support::TestWorld;
 
 // Top, then Middle with Right beside it, then Bottom; Middle opens an overlay whose only
-// button closes it again.
+// button closes it again, Bottom a question of Yes and No (its way back).
 constexpr const char* kScreen = R"({"objects": [
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
   {"id": "top", "name": "Top", "parent": "canvas", "components": [
@@ -36,7 +36,18 @@ constexpr const char* kScreen = R"({"objects": [
     {"type": "Image"}, {"type": "Button"}]},
   {"id": "bottom", "name": "Bottom", "parent": "canvas", "components": [
     {"type": "RectTransform", "fields": {"anchoredPosition": [0, -300], "sizeDelta": [300, 120]}},
+    {"type": "Image"}, {"type": "MenuNav", "fields": {"panelToOpen": ["question"]}},
+    {"type": "Button", "fields": {"onClick": [{"object": "bottom", "component": "MenuNav", "op": "OpenPanel"}]}}]},
+  {"id": "question", "name": "Question", "parent": "canvas", "active": false, "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+    {"type": "Image", "fields": {"color": "#000000E0"}}]},
+  {"id": "yes", "name": "Yes", "parent": "question", "components": [
+    {"type": "RectTransform", "fields": {"anchoredPosition": [-200, 0], "sizeDelta": [300, 120]}},
     {"type": "Image"}, {"type": "Button"}]},
+  {"id": "no", "name": "No", "parent": "question", "components": [
+    {"type": "RectTransform", "fields": {"anchoredPosition": [200, 0], "sizeDelta": [300, 120]}},
+    {"type": "Image"}, {"type": "UIclose", "fields": {"targetUI": ["question"], "setActiveFalse": true}},
+    {"type": "Button"}, {"type": "BackButton"}]},
   {"id": "offscreen", "name": "Offscreen", "parent": "canvas", "components": [
     {"type": "RectTransform", "fields": {"anchoredPosition": [-999, 999], "sizeDelta": [300, 120]}},
     {"type": "Image"}, {"type": "Button"}]},
@@ -86,14 +97,14 @@ TEST(FocusNavigation, ArrowsMoveToTheNearestButtonInTheirDirection) {
     const char* to;
   };
   const Case cases[] = {
-      {"Top", KeyCode::DownArrow, "Middle"},    // straight below beats Right, nearer sideways
+      {"Top", KeyCode::DownArrow, "Middle"},  // straight below beats Right, nearer sideways
       {"Middle", KeyCode::RightArrow, "Right"},
       {"Right", KeyCode::LeftArrow, "Middle"},
       {"Middle", KeyCode::DownArrow, "Bottom"},
       {"Bottom", KeyCode::DownArrow, "Bottom"},  // nothing further: the focus stays
       {"Right", KeyCode::UpArrow, "Top"},
       {"Right", KeyCode::DownArrow, "Bottom"},
-      {"Top", KeyCode::LeftArrow, "Top"},         // the off-screen button is never reached
+      {"Top", KeyCode::LeftArrow, "Top"},  // the off-screen button is never reached
   };
   for (const Case& c : cases) {
     Keys k;
@@ -139,6 +150,23 @@ TEST(FocusNavigation, APanelTakesTheFocusAndGivesItToTheScreenWhenItCloses) {
   EXPECT_EQ(k.presses["Close"], 1);
   EXPECT_EQ(k.Focused(), "Top");
   EXPECT_EQ(k.heard, (std::vector<std::string>{"Top", "Middle", "Close", "Top"}));
+}
+
+TEST(FocusNavigation, AQuestionStartsOnItsWayBackSoASecondReturnConfirmsNothing) {
+  Keys k;
+  k.Press(KeyCode::Tab);
+  k.FocusOn("Bottom");
+  k.Press(KeyCode::Return);
+  EXPECT_EQ(k.Focused(), "No");
+  k.Press(KeyCode::Return);
+  EXPECT_EQ(k.presses["Yes"], 0);
+  EXPECT_EQ(k.presses["No"], 1);
+  k.Press(KeyCode::Tab);
+  k.FocusOn("Bottom");
+  k.Press(KeyCode::Return);
+  k.Press(KeyCode::LeftArrow);
+  k.Press(KeyCode::Return);
+  EXPECT_EQ(k.presses["Yes"], 1) << "the other answer is one arrow away";
 }
 
 TEST(FocusNavigation, WhileTheGameSteersWithTheArrowsOnlyTabTakesTheFocus) {

@@ -66,7 +66,7 @@ TEST(GameSettings, TheLanguageStepsRoundAndEveryLabelShownOrHiddenChangesAtOnce)
   };
   const Step steps[] = {{"en", L::English, "English"}, {"fr", L::French, "Français"},
                         {"es", L::Spanish, "Español"}, {"ru", L::Russian, "Русский"},
-                        {"ko", L::Korean, "한국어"},    {"", L::French, "Appareil"}};
+                        {"ko", L::Korean, "한국어"},   {"", L::French, "Appareil"}};
   EXPECT_EQ(s.game->languageValue->text, "Appareil") << "the device's, named in its language";
   for (const Step& step : steps) {
     s.Tap("SettingsLanguageButton");

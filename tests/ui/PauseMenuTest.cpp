@@ -29,7 +29,9 @@ TEST(PauseMenu, EscapeOrStartPausesTheLevelAndEscapeOrBResumesIt) {
                                "0.7 dump DUMP0\n"
                                "0.8 key right\n"
                                "1.8 dump DUMP1\n"
-                               "1.9 " + c.out + "\n"
+                               "1.9 " +
+                               c.out +
+                               "\n"
                                "2.1 dump DUMP2\n"
                                "2.2 key right\n"
                                "3.5 dump DUMP3\n";

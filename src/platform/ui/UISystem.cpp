@@ -162,6 +162,29 @@ Button* UISystem::Nearest(Button* from, Vec2 d, const std::vector<Button*>& amon
   return best;
 }
 
+Button* UISystem::FirstFocus(const std::vector<Button*>& all) const {
+  if (all.empty()) return nullptr;
+  // The newest panel's own buttons come first: its first one, or for a question of two its
+  // way back, so that a second Return does not erase or quit by accident.
+  if (Button* back = BackButtonNow()) {
+    Transform* panel = back->transform().parent();
+    std::vector<Button*> own;
+    for (Button* b : all)
+      for (Transform* t = &b->transform(); t && panel; t = t->parent())
+        if (t == panel) {
+          own.push_back(b);
+          break;
+        }
+    if (own.size() == 2) return back;
+    if (own.size() > 2) return own.front();
+  }
+  // Otherwise the screen's first button that is not a way back (the title bar's Back is not
+  // where a player starts).
+  for (Button* b : all)
+    if (!b->GetComponent<BackButton>()) return b;
+  return all.front();
+}
+
 bool UISystem::ArrowsClaimed() const {
   World* w = World::current();
   const uint64_t frame = w ? w->frameCount() : 0;
@@ -194,8 +217,7 @@ void UISystem::NavigateByKeys() {
     // of what the screen shows now.
     if (!FocusShown() || Reachable(focused_.get())) return;
     Layout();
-    auto all = FocusableButtons();
-    SetFocus(all.empty() ? nullptr : all.front());
+    SetFocus(FirstFocus(FocusableButtons()));
     return;
   }
   Layout();
@@ -207,7 +229,7 @@ void UISystem::NavigateByKeys() {
   auto all = FocusableButtons();
   Button* now = focused_.get();
   if (all.empty()) return SetFocus(nullptr);
-  if (std::find(all.begin(), all.end(), now) == all.end()) return SetFocus(all.front());
+  if (std::find(all.begin(), all.end(), now) == all.end()) return SetFocus(FirstFocus(all));
   if (tab) {
     auto it = std::find(all.begin(), all.end(), now);
     return SetFocus(++it == all.end() ? all.front() : *it);

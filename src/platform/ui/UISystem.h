@@ -59,6 +59,8 @@ class UISystem : public WorldSystem, public RenderContributor {
  private:
   void NavigateByKeys();
   bool ArrowsClaimed() const;
+  // Where the focus lands when it has none on the screen.
+  Button* FirstFocus(const std::vector<Button*>& all) const;
   bool Reachable(Button* b) const;
   bool FocusShown() const;
   Button* Nearest(Button* from, Vec2 direction, const std::vector<Button*>& among) const;
