@@ -63,10 +63,9 @@ void PlayThrough(const Controls& c, const char* how) {
   RunGameOk("prefs set newPlayer int 3 --profile " + profile, dir.path());
   RunGameOk("prefs set level string Lvl1 --profile " + profile, dir.path());
   WriteFile(dir.path() / "run.script", Script(c, dir.path()));
-  const std::string log =
-      RunGameOk("--headless --lang en --seconds 13 --profile " + profile + " --script " +
-                    (dir.path() / "run.script").string(),
-                dir.path());
+  const std::string log = RunGameOk("--headless --lang en --seconds 13 --profile " + profile +
+                                        " --script " + (dir.path() / "run.script").string(),
+                                    dir.path());
   std::vector<Json> d;
   for (int i = 0; i < 4; ++i)
     d.push_back(Json::parse(ReadFile(dir.path() / ("d" + std::to_string(i) + ".json"))));
@@ -87,8 +86,8 @@ void PlayThrough(const Controls& c, const char* how) {
   EXPECT_EQ(Count(log, "Game resumed\n"), 1u) << how;
 
   // The next start, on an English device: the title screen speaks French.
-  WriteFile(dir.path() / "again.script", "4.5 dump " + (dir.path() / "again.json").string() +
-                                             "\n4.6 quit\n");
+  WriteFile(dir.path() / "again.script",
+            "4.5 dump " + (dir.path() / "again.json").string() + "\n4.6 quit\n");
   RunGameOk("--headless --lang en --profile " + profile + " --script " +
                 (dir.path() / "again.script").string(),
             dir.path());
