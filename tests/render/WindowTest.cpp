@@ -18,6 +18,7 @@
 
 #include "platform/Application.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/WindowSize.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -187,7 +188,8 @@ class WindowRun : public ::testing::Test {
 
   // An empty size leaves the window's size to the game.
   Finished Game(const std::string& size, const char* display, const std::string& shot,
-                const std::vector<std::string>& extraArgs = {}, const char* path = nullptr) {
+                const std::vector<std::string>& extraArgs = {}, const char* path = nullptr,
+                const char* renderDriver = nullptr) {
     auto assets = (dir.path() / "assets").string();
     std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
                                                             {"WAYLAND_DISPLAY", nullptr},
@@ -215,6 +217,7 @@ class WindowRun : public ::testing::Test {
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
     if (path) env.push_back({"PATH", path});
+    if (renderDriver) env.push_back({"SDL_RENDER_DRIVER", renderDriver});
     std::vector<std::string> args = {NOCTEL_BINARY,      "--frames",     "10", "--profile",
                                      profile().string(), "--screenshot", shot};
     if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
@@ -294,6 +297,60 @@ TEST_F(WindowRun, FitsASmallDisplayUprightAndOpensAtTheKeptSize) {
     EXPECT_EQ(shot->height(), c.h);
     // Nobody resized the window: the kept size stays as it was, and none is made up.
     EXPECT_EQ(std::filesystem::exists(profile() / "window-size.txt"), c.kept != nullptr);
+  }
+}
+
+// Xvfb has no window manager: the X window keeps its size when SDL makes it fullscreen, so GL
+// draws into the old size. SDL's software renderer draws what a desktop shows.
+TEST_F(WindowRun, FullscreenKeepsTheGameUprightWithBlackBarsAtTheSides) {
+  VirtualDisplay x("1600x900x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  ASSERT_EQ(std::system((std::string(NOCTEL_BINARY) + " prefs set fullscreen int 1 --profile " +
+                         profile().string() + " >/dev/null")
+                            .c_str()),
+            0);
+  auto shotPath = (dir.path() / "full.png").string();
+  Finished f = Game("540x960", x.display().c_str(), shotPath, {}, nullptr, "software");
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  auto shot = Sprite::LoadFromFile(shotPath);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 1600);
+  ASSERT_EQ(shot->height(), 900);
+  // The picture: 9:16 as tall as the display (506 x 900), in the middle.
+  const int w = 506, x0 = (1600 - w) / 2;
+  for (int bx : {10, x0 - 3, x0 + w + 3, 1590})
+    EXPECT_EQ(shot->PixelAt(bx, 450), Color::black()) << "a bar at x " << bx;
+  EXPECT_NEAR(shot->PixelAt(x0 + 3, 450).b, 0.2f, 0.01f) << "the scene's background";
+  const float perUnit = 900.f / 9.6f;  // the red square at world (1, -2)
+  EXPECT_EQ(
+      shot->PixelAt(static_cast<int>(x0 + w * 0.5f + perUnit), static_cast<int>(450 + 2 * perUnit)),
+      Color::red());
+  const float s = static_cast<float>(w) / 1080.f;  // the title, scaled to the picture
+  EXPECT_GT(Lit(*shot, x0, static_cast<int>(40 * s), x0 + w, static_cast<int>(240 * s)),
+            static_cast<int>(2000 * s * s));
+  // A fullscreen window is no size or place to keep for the window.
+  EXPECT_FALSE(std::filesystem::exists(profile() / "window-size.txt"));
+  EXPECT_FALSE(std::filesystem::exists(profile() / "window-place.txt"));
+}
+
+TEST_F(WindowRun, TheWindowComesBackWhereItWasWhenThatIsOnADisplay) {
+  VirtualDisplay x("1280x1024x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  struct Case {
+    const char* kept;
+    bool back;  // the window opens there again
+  };
+  for (const Case& c : {Case{"100 40", true}, Case{"20000 20000", false}, Case{"oops", false}}) {
+    SCOPED_TRACE(c.kept);
+    std::filesystem::remove_all(profile());
+    WriteFile(profile() / "window-place.txt", std::string(c.kept) + "\n");
+    Finished f = Game("540x960", x.display().c_str(), (dir.path() / "p.png").string());
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    auto place = RememberedWindowPlace(profile());
+    ASSERT_TRUE(place) << "the place is kept at the end";
+    EXPECT_EQ(*place == (WindowPlace{100, 40}), c.back) << place->x << " " << place->y;
   }
 }
 

@@ -126,8 +126,11 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     height = fit.height;
   }
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Where the player left it, when that is still on a display; else in the middle.
+  const bool kept = place && OnSomeDisplay(*place, {width, height});
+  w->window_ = SDL_CreateWindow(title.c_str(), kept ? place->x : SDL_WINDOWPOS_CENTERED,
+                                kept ? place->y : SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
     error = SDL_GetError();
     return nullptr;  // the destructor shuts the video down again
@@ -143,8 +146,6 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
       SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
-  if (place && OnSomeDisplay(*place, w->size()))
-    SDL_SetWindowPosition(w->window_, place->x, place->y);
   w->opened_ = w->size();
   SDL_Renderer* r =
       SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -191,16 +192,17 @@ void Window::UpdateScreenSize() {
   int w = 0, h = 0;
   if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) != 0 || w <= 0 || h <= 0)
     return;
-  if (!fullScreen_) {
-    SDL_RenderSetLogicalSize(canvas_->renderer(), 0, 0);
-    Screen::SetSize(w, h);
-    return;
+  view_ = {0, 0, w, h};
+  if (fullScreen_) {
+    // Upright on any display: the largest 9:16 picture, centred, the rest bars (at the sides of
+    // a wide display), drawn pixel for pixel.
+    WindowSize upright{static_cast<int>(std::lround(h * 9.0 / 16.0)), h};
+    if (upright.width > w) upright = {w, static_cast<int>(std::lround(w * 16.0 / 9.0))};
+    view_ = {(w - upright.width) / 2, (h - upright.height) / 2, upright.width, upright.height};
   }
-  // Upright on any display: the largest 9:16 picture, the rest bars (at the sides of a wide one).
-  WindowSize upright{static_cast<int>(std::lround(h * 9.0 / 16.0)), h};
-  if (upright.width > w) upright = {w, static_cast<int>(std::lround(w * 16.0 / 9.0))};
-  SDL_RenderSetLogicalSize(canvas_->renderer(), upright.width, upright.height);
-  Screen::SetSize(upright.width, upright.height);
+  const SDL_Rect view{view_.x, view_.y, view_.width, view_.height};
+  SDL_RenderSetViewport(canvas_->renderer(), &view);
+  Screen::SetSize(view_.width, view_.height);
 }
 
 bool Window::TakeFullScreenKey() {
@@ -266,16 +268,15 @@ void Window::ControllerEvent(const SDL_Event& e) {
 }
 
 Vec2 Window::ToScreen(int x, int y) const {
-  // With the upright picture of fullscreen, SDL gives mouse places in the picture already.
-  if (fullScreen_)
-    return {static_cast<float>(x) + 0.5f,
-            static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f)};
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
-  float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
-  return {(static_cast<float>(x) + 0.5f) * sx,
-          static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy};
+  if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &ow, &oh) != 0) ow = ww, oh = wh;
+  // Window coordinates to output pixels, then into the picture (the bars lie outside it).
+  const float px =
+      (static_cast<float>(x) + 0.5f) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+  const float py =
+      (static_cast<float>(y) + 0.5f) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+  return {px - static_cast<float>(view_.x), static_cast<float>(view_.y + view_.height) - py};
 }
 
 int Window::FingerId(long long sdlFinger, bool assign) {
@@ -369,8 +370,10 @@ void Window::PumpEvents(World& world) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-               (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Vec2 p = ToScreen(static_cast<int>(e.tfinger.x * static_cast<float>(ww)),
+                          static_cast<int>(e.tfinger.y * static_cast<float>(wh)));
         int id = FingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN)

@@ -75,6 +75,9 @@ class Window {
   bool mouseDown_ = false;
   bool resizedByPlayer_ = false;
   bool fullScreen_ = false, fullScreenKey_ = false;
+  struct {
+    int x = 0, y = 0, width = 0, height = 0;
+  } view_;  // the picture in output pixels: all of it, or fullscreen's upright part
   std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
   WindowSize opened_;
   std::map<long long, int> fingers_;
