@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
 #include "platform/Input.h"
+#include "platform/ScriptActions.h"
 #include "platform/World.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlCanvas.h"
@@ -48,6 +51,8 @@ KeyCode KeyOf(SDL_Keycode k) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
   return KeyCode::None;
 }
+
+Window* g_virtualPadWindow = nullptr;  // the window whose virtual pad the script presses
 
 // A kept place whose window would show at least a corner of itself on some display.
 bool OnSomeDisplay(WindowPlace p, WindowSize s) {
@@ -161,10 +166,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   }
   w->canvas_ = std::make_unique<SdlCanvas>(r, nullptr);
   w->UpdateScreenSize();
+  if (const char* pad = std::getenv("NOCTEL_VIRTUAL_GAMEPAD"); pad && std::string(pad) == "1")
+    w->AttachVirtualPad();
   return w;
 }
 
 Window::~Window() {
+  if (virtualPad_) {
+    if (g_virtualPadWindow == this) g_virtualPadWindow = nullptr;
+    SDL_JoystickClose(virtualPad_);
+  }
   canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
   for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
@@ -227,6 +238,74 @@ void Window::ApplyFullScreen() {
   fullScreen_ = Screen::fullScreen();
   UpdateScreenSize();
   exposed_ = true;
+}
+
+std::optional<int> SdlButtonOf(PadButton b) {
+  switch (b) {
+    case PadButton::South:
+      return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::East:
+      return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::West:
+      return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::North:
+      return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Back:
+      return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Start:
+      return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::DpadUp:
+      return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown:
+      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::DpadLeft:
+      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight:
+      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  }
+  return std::nullopt;
+}
+
+void Window::AttachVirtualPad() {
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0 || !(virtualPad_ = SDL_JoystickOpen(index))) {
+    std::cerr << "noctel: no virtual gamepad: " << SDL_GetError() << "\n";
+    return;
+  }
+  g_virtualPadWindow = this;
+  // The script presses the virtual pad's buttons; SDL turns them into controller events.
+  ScriptActions::Register("pad", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    auto b = PadButtonFromName(a.args.at(0));
+    if (!b) return "unknown pad button \"" + a.args[0] + "\"";
+    Window* w = g_virtualPadWindow;
+    if (!w) return Input::PressPad(*b), std::nullopt;
+    SDL_JoystickSetVirtualButton(w->virtualPad_, *SdlButtonOf(*b), 1);
+    w->virtualHeld_.emplace_back(*SdlButtonOf(*b), 2);
+    return std::nullopt;
+  });
+  ScriptActions::Register("stick", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    float x = 0, y = 0;
+    try {
+      x = std::clamp(std::stof(a.args.at(0)), -1.f, 1.f);
+      y = std::clamp(std::stof(a.args.at(1)), -1.f, 1.f);
+    } catch (const std::exception&) {
+      return "stick takes X Y (each -1 to 1)";
+    }
+    Window* w = g_virtualPadWindow;
+    if (!w) return Input::PadStick({x, y}), std::nullopt;
+    SDL_JoystickSetVirtualAxis(w->virtualPad_, SDL_CONTROLLER_AXIS_LEFTX,
+                               static_cast<Sint16>(x * 32767));
+    SDL_JoystickSetVirtualAxis(w->virtualPad_, SDL_CONTROLLER_AXIS_LEFTY,
+                               static_cast<Sint16>(-y * 32767));
+    return std::nullopt;
+  });
+}
+
+void Window::ReleaseVirtualButtons() {
+  for (auto& [button, frames] : virtualHeld_)
+    if (--frames == 0) SDL_JoystickSetVirtualButton(virtualPad_, button, 0);
+  std::erase_if(virtualHeld_, [](const auto& h) { return h.second <= 0; });
 }
 
 void Window::ControllerEvent(const SDL_Event& e) {
@@ -302,6 +381,7 @@ void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, mill
 
 void Window::PumpEvents(World& world) {
   ApplyFullScreen();
+  if (virtualPad_) ReleaseVirtualButtons();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     bool wasPaused = paused();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSize.h"
@@ -16,6 +17,7 @@
 struct SDL_Window;
 union SDL_Event;
 struct _SDL_GameController;
+struct _SDL_Joystick;
 
 namespace noctel {
 
@@ -65,6 +67,10 @@ class Window {
   // Follows Screen::fullScreen.
   void ApplyFullScreen();
   void ControllerEvent(const SDL_Event& e);
+  // With NOCTEL_VIRTUAL_GAMEPAD=1, a virtual controller that the script actions `pad` and
+  // `stick` press, so that a test plays through SDL's game controller events.
+  void AttachVirtualPad();
+  void ReleaseVirtualButtons();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
@@ -79,6 +85,8 @@ class Window {
     int x = 0, y = 0, width = 0, height = 0;
   } view_;  // the picture in output pixels: all of it, or fullscreen's upright part
   std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
+  _SDL_Joystick* virtualPad_ = nullptr;
+  std::vector<std::pair<int, int>> virtualHeld_;  // button, frames until it is let go
   WindowSize opened_;
   std::map<long long, int> fingers_;
 };
