@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+PACKAGE=1 "$root/tools/install-deps.sh"
 # The game alone, in the build as configured (a reconfigure would change its flags).
 if [ -f "$build/CMakeCache.txt" ]; then
   cmake --build "$build" --target noctel -j "${JOBS:-4}"
@@ -23,10 +24,7 @@ check_prefix() { # PREFIX
     [ -e "$p/$f" ] || { echo "package-test: $p/$f is missing" >&2; exit 1; }
   done
   grep -q '^Exec=noctel$' "$p/share/applications/$id.desktop"
-  if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net --pedantic "$p/share/metainfo/$id.metainfo.xml" >/dev/null ||
-      appstreamcli validate --no-net "$p/share/metainfo/$id.metainfo.xml"
-  fi
+  appstreamcli validate --no-net "$p/share/metainfo/$id.metainfo.xml" >/dev/null
   # The first level a new game reaches: the loader starts one by itself on a first run.
   printf '14 dump %s/state.json\n14.1 quit\n' "$scratch" >"$scratch/run.script"
   rm -rf "$scratch/profile" "$scratch/state.json"

@@ -60,6 +60,10 @@ void GameSettings::Start() {
   Show();
 }
 
+void GameSettings::Update() {
+  if (Screen::fullScreen() != shownFullScreen_) Show();
+}
+
 void GameSettings::StepLanguage(int step) {
   const int next = (LanguageIndex() + step + kLanguageCount) % kLanguageCount;
   PlayerPrefSave::SaveStringPref(TextLocaliserUI::kLanguageKey, kLanguages[next]);
@@ -102,6 +106,7 @@ void GameSettings::ResetProgress() {
 }
 
 void GameSettings::Show() {
+  shownFullScreen_ = Screen::fullScreen();
   if (languageValue) languageValue->text = LanguageName(LanguageIndex());
   if (fullscreenValue)
     fullscreenValue->text = OnOff(PlayerPrefs::GetInt(Screen::kFullScreenKey) != 0);

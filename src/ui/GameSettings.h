@@ -27,6 +27,8 @@ class GameSettings : public Component {
   std::string sceneAfterReset = "Loader";  // where a reset game starts again
 
   void Start() override;
+  // Follows a fullscreen switched by the window's keys while the panel shows.
+  void Update() override;
   void NextLanguage() { StepLanguage(1); }
   void PreviousLanguage() { StepLanguage(-1); }
   void ToggleFullscreen();
@@ -59,6 +61,7 @@ class GameSettings : public Component {
   void StepLanguage(int step);
   void Toggle(const char* key);
   void Show();
+  bool shownFullScreen_ = false;
 };
 
 }  // namespace noctel

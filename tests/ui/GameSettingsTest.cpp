@@ -118,6 +118,15 @@ TEST(GameSettings, SwitchesAreStoredAndShownInThePlayersLanguage) {
   }
 }
 
+TEST(GameSettings, FullscreenSwitchedByTheWindowsKeysShowsWhileThePanelIsOpen) {
+  Settings s("en");
+  // What F11 does: the window switches, the runner stores it.
+  Screen::SetFullScreen(true);
+  PlayerPrefs::SetInt("fullscreen", 1);
+  s.Step();
+  EXPECT_EQ(s.game->fullscreenValue->text, "On");
+}
+
 TEST(GameSettings, AResetAsksFirstThenErasesTheProgressAndKeepsTheSettings) {
   Settings s;
   const char* progress[] = {"level", "soulsQty", "balise", "deathCount", "newPlayer"};
