@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/PlayerPrefSave.h"
+#include "meta/AchievementList.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSystem.h"
@@ -96,6 +97,12 @@ void GameSettings::CancelResetProgress() {
 void GameSettings::ResetProgress() {
   for (const auto& entry : PlayerPrefs::All())
     if (!KeptByReset(entry.key)) PlayerPrefs::DeleteKey(entry.key);
+  // The catalogue survives scene loads with what it read at the first start: forget it too.
+  if (AchievementList* list = AchievementList::achievementList.get())
+    for (AchievementId& entry : list->achievementIdList) {
+      entry.unlocked = false;
+      entry.currentScore = 0;
+    }
   Debug::Log("Progress reset");
   if (resetConfirm) resetConfirm->SetActive(false);
   World* w = gameObject().world();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayerPrefSave.h"
+#include "meta/AchievementList.h"
 #include "platform/Application.h"
 #include "platform/ScriptActions.h"
 #include "platform/audio/AudioSystem.h"
@@ -137,6 +138,14 @@ TEST(GameSettings, AResetAsksFirstThenErasesTheProgressAndKeepsTheSettings) {
   for (auto& [key, v] : kept) PlayerPrefs::SetInt(key, v);
   PlayerPrefs::SetString("playerId", "ka-lo");
   PlayerPrefs::SetString("language", "ru");
+  PlayerPrefs::SetInt("NeverTired", 1);
+  PlayerPrefs::SetInt("NeverTiredscore", 40);
+  std::string error;
+  ASSERT_TRUE(s.Load(R"({"objects": [{"id": "managers", "prefab": "Managers"}]})", &error))
+      << error;
+  s.Step();
+  ASSERT_TRUE(AchievementList::achievementList);
+  ASSERT_TRUE(AchievementList::achievementList->Find(QuestName::NeverTired)->unlocked);
 
   s.Tap("SettingsResetButton");
   EXPECT_TRUE(s.game->resetConfirm->activeInHierarchy()) << "the question comes first";
@@ -152,6 +161,12 @@ TEST(GameSettings, AResetAsksFirstThenErasesTheProgressAndKeepsTheSettings) {
   EXPECT_EQ(PlayerPrefs::GetString("language"), "ru");
   EXPECT_TRUE(s.Logged("Progress reset"));
   EXPECT_EQ(s.world.activeScene().name, "Loader") << "the game starts again as on a first run";
+  // The catalogue that survives scene loads forgets what it read at the start, so that an
+  // erased achievement can be won again without a restart.
+  AchievementId* tired = AchievementList::achievementList->Find(QuestName::NeverTired);
+  ASSERT_TRUE(tired);
+  EXPECT_FALSE(tired->unlocked);
+  EXPECT_EQ(tired->currentScore, 0);
 }
 
 }  // namespace
