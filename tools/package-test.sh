@@ -36,7 +36,7 @@ check_prefix() { # PREFIX
 }
 
 echo "== cmake --install into a fresh prefix"
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+cmake --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
 check_prefix "$scratch/prefix"
 
 echo "== cpack .deb, unpacked as dpkg would"
@@ -48,4 +48,4 @@ check_prefix "$scratch/root/usr"
 if [ "$(id -u)" = 0 ] && [ "${PACKAGE_TEST_DPKG:-0}" = 1 ]; then
   dpkg -i "$deb" && check_prefix /usr && dpkg -r noctel
 fi
-echo "package-test: ok ($(basename "$deb"))"
+echo "package-test: ok ($(basename "$deb"), $(du -k "$deb" | cut -f1) KiB)"
