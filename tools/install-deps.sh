@@ -12,6 +12,8 @@ PACKAGES=(
 )
 # The fuzz targets (tools/fuzz.sh) build with clang and its sanitizer runtimes.
 if [ "${FUZZ:-0}" = 1 ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+# The package test (tools/package-test.sh) makes a .deb and checks the AppStream metainfo.
+if [ "${PACKAGE:-0}" = 1 ]; then PACKAGES+=(dpkg-dev appstream); fi
 # The format check (tools/check-format.sh) pins clang-format 14, so every machine agrees.
 if [ "${FORMAT:-0}" = 1 ]; then PACKAGES+=(clang-format-14); fi
 missing=()

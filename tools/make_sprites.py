@@ -1131,6 +1131,34 @@ def logo(c):
     c.fill(rbox(128, 122, 90, 0.8, 0.8), lambda x, y: (0.9, 0.08, 0.06, 0.8 * (1 - abs(x - 128) / 90)))
 
 
+@sprite("pause_icon", 64, 64)
+def pause_icon(c):
+    # the pause button of the levels: two upright bars
+    bars = union(rbox(23, 32, 6, 19, 2), rbox(41, 32, 6, 19, 2))
+    c.fill(grow(bars, 1.5), OUTLINE)
+    c.fill(bars, (0.95, 0.95, 0.97, 1))
+
+
+@sprite("app_icon", 128, 128)
+def app_icon(c):
+    # the desktop's menu icon: the logo's eye of sound rings on a dark rounded tile
+    c.fill(rbox(64, 64, 60, 60, 22), vgrad((0.12, 0.11, 0.17, 1), (0.03, 0.03, 0.05, 1), 4, 124))
+    c.fill(ring(rbox(64, 64, 60, 60, 22), 2.0), (0.35, 0.33, 0.45, 1))
+    ex, ey, hw, hh = 64.0, 64.0, 36.0, 16.0
+    rr = (hw * hw + hh * hh) / (2 * hh)
+    eye = inter(circle(ex, ey + rr - hh, rr), circle(ex, ey - rr + hh, rr))
+    for r, a in ((42.0, 0.6), (50.0, 0.35)):
+        c.fill(arc(ex, ey, r, -22, 22, 2.6), (1, 1, 1, a))
+        c.fill(arc(ex, ey, r, 158, 202, 2.6), (1, 1, 1, a))
+    c.fill(eye, (0.02, 0.02, 0.04, 1))
+    for r, a in ((13.0, 0.35), (8.5, 0.6)):
+        c.fill(inter(ring(circle(ex, ey, r), 1.8), grow(eye, 1.5)), (1, 1, 1, a))
+    c.glow(circle(ex, ey, 4.5), (1, 0.15, 0.1, 0.5), 2.5)
+    c.fill(circle(ex, ey, 4.5), (0.95, 0.95, 0.97, 1))
+    c.fill(ring(eye, 2.6), (0.95, 0.95, 0.97, 1))
+    c.fill(rbox(64, 104, 30, 1.0, 1.0), lambda x, y: (0.9, 0.08, 0.06, 0.8 * (1 - abs(x - 64) / 30)))
+
+
 # ---------------------------------------------------------------------------------------------
 
 

@@ -12,7 +12,8 @@ const char* Usage() {
          "              [--screenshot FILE] [--record FILE [--hash-every N]]\n"
          "       noctel --replay FILE [--show] [--profile DIR] [--log FILE] [--screenshot FILE]\n"
          "       noctel prefs dump|get KEY|set KEY int|string VALUE|delete KEY --profile DIR\n"
-         "       noctel tools grid SCENE\n";
+         "       noctel tools grid SCENE\n"
+         "       noctel --version\n";
 }
 
 namespace {

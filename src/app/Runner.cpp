@@ -358,6 +358,8 @@ int RunWindowed(const RunOptions& given, Window& window) {
       std::cerr << "noctel: the game's log is in " << logFile.string() << "\n";
     }
   }
+  // Fullscreen as the player left it (the settings panel and F11 store it).
+  Screen::SetFullScreen(PlayerPrefs::GetInt(Screen::kFullScreenKey) != 0);
   AudioSystem::UseHeadless(false);   // real sound, or the recording mixer when no device opens
   Application::SetRealOpener(true);  // a played game's links open in the desktop's browser
   int code = 0;
@@ -392,6 +394,8 @@ int RunWindowed(const RunOptions& given, Window& window) {
         window.PumpEvents(world);
         world.deferLoads = false;
         watch.Check(window, rec);
+        if (window.TakeFullScreenKey())
+          PlayerPrefs::SetInt(Screen::kFullScreenKey, window.fullScreen() ? 1 : 0);
         if (window.closeRequested()) {
           ended = true;
           break;
@@ -425,7 +429,11 @@ int RunWindowed(const RunOptions& given, Window& window) {
       if (render) render->SetOutput(nullptr);
     }
   }
-  if (window.resizedByPlayer() && !RememberWindowSize(ProfileDir(o), window.size()))
+  if (!window.fullScreen() && !RememberWindowPlace(ProfileDir(o), window.place()))
+    std::cerr << "noctel: cannot keep the window's place in "
+              << RememberedWindowPlaceFile(ProfileDir(o)).string() << "\n";
+  if (window.resizedByPlayer() && !window.fullScreen() &&
+      !RememberWindowSize(ProfileDir(o), window.size()))
     std::cerr << "noctel: cannot keep the window's size in "
               << RememberedWindowSizeFile(ProfileDir(o)).string() << "\n";
   PlayerPrefs::Close();
@@ -445,7 +453,8 @@ int RunGame(const RunOptions& o) {
   WindowSize wanted{o.width, o.height};
   if (!o.sizeGiven)
     if (auto kept = RememberedWindowSize(ProfileDir(o))) wanted = *kept;
-  auto window = Window::Open(wanted.width, wanted.height, "Noctel", why, !o.sizeGiven);
+  auto window = Window::Open(wanted.width, wanted.height, "Noctel", why, !o.sizeGiven,
+                             RememberedWindowPlace(ProfileDir(o)));
   if (!window) {
     std::cerr << "noctel: no display to open a window on (" << why << "); running headless\n";
     RunOptions h = o;

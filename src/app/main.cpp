@@ -6,11 +6,16 @@
 #include "app/PrefsCommand.h"
 #include "app/Runner.h"
 #include "app/ToolsCommand.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") return noctel::RunPrefsCommand(args);
   if (!args.empty() && args[0] == "tools") return noctel::RunToolsCommand(args);
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "noctel " << noctel::Application::version() << "\n";
+    return 0;
+  }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << noctel::Usage();
     return 0;

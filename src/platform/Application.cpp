@@ -9,14 +9,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/PlayerPrefs.h"
 
 #ifndef NOCTEL_VERSION
 #define NOCTEL_VERSION "0.0.0"
-#endif
-#ifndef NOCTEL_ASSETS_DIR
-#define NOCTEL_ASSETS_DIR "assets"
 #endif
 
 namespace noctel {
@@ -174,10 +172,30 @@ const std::vector<std::string>& Application::OpenedURLs() { return State().opene
 
 void Application::SetRealOpener(bool enabled) { State().realOpener = enabled; }
 
+std::filesystem::path Application::executableDir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
+std::vector<std::filesystem::path> Application::AssetsCandidates(
+    const std::filesystem::path& binaryDir) {
+  // Installed: PREFIX/bin/noctel with PREFIX/share/noctel/assets; in a build folder the build
+  // links assets/ next to the binary.
+  return {binaryDir.parent_path() / "share" / "noctel" / "assets", binaryDir / "assets"};
+}
+
 std::filesystem::path Application::assetsDir() {
   const char* env = std::getenv("NOCTEL_ASSETS");
   if (env != nullptr && env[0] != '\0') return env;
-  return NOCTEL_ASSETS_DIR;
+  static const std::filesystem::path found = [] {
+    const auto candidates = AssetsCandidates(executableDir());
+    std::error_code ec;
+    for (const auto& c : candidates)
+      if (std::filesystem::is_regular_file(c / "project.json", ec)) return c;
+    return candidates.front();  // errors then name the installed place
+  }();
+  return found;
 }
 
 std::optional<std::string> Application::LoadTextResource(std::string name) {

@@ -55,8 +55,13 @@ class Application {
   static const std::vector<std::string>& OpenedURLs();
   static void SetRealOpener(bool enabled);
 
-  // NOCTEL_ASSETS from the environment, else the folder the build was made with.
+  // NOCTEL_ASSETS from the environment, else the first of AssetsCandidates(executableDir())
+  // that holds a project.json (the first one when none does).
   static std::filesystem::path assetsDir();
+  static std::vector<std::filesystem::path> AssetsCandidates(
+      const std::filesystem::path& binaryDir);
+  // The folder of the running binary.
+  static std::filesystem::path executableDir();
   // assets/text/NAME.csv or NAME.txt as UTF-8 text (a leading byte-order mark dropped); nothing
   // if neither exists or NAME is not a plain file name.
   static std::optional<std::string> LoadTextResource(std::string name);

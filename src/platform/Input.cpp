@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "platform/ScriptActions.h"
 #include "platform/render/Screen.h"
@@ -79,6 +80,38 @@ KeyCode KeyCodeFromName(std::string_view name) {
   for (auto& k : KeyNames())
     if (SameText(k.name, name)) return k.key;
   return KeyCode::None;
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+  static const std::pair<std::string_view, PadButton> names[] = {
+      {"south", PadButton::South},     {"east", PadButton::East},
+      {"west", PadButton::West},       {"north", PadButton::North},
+      {"back", PadButton::Back},       {"start", PadButton::Start},
+      {"dpup", PadButton::DpadUp},     {"dpdown", PadButton::DpadDown},
+      {"dpleft", PadButton::DpadLeft}, {"dpright", PadButton::DpadRight}};
+  for (auto& [n, b] : names)
+    if (SameText(n, name)) return b;
+  return std::nullopt;
+}
+
+KeyCode KeyForPadButton(PadButton button) {
+  switch (button) {
+    case PadButton::South:
+      return KeyCode::Return;
+    case PadButton::East:
+    case PadButton::Start:
+      return KeyCode::Escape;
+    case PadButton::DpadUp:
+      return KeyCode::UpArrow;
+    case PadButton::DpadDown:
+      return KeyCode::DownArrow;
+    case PadButton::DpadLeft:
+      return KeyCode::LeftArrow;
+    case PadButton::DpadRight:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
+  }
 }
 
 std::string_view KeyCodeName(KeyCode key) {
@@ -310,6 +343,27 @@ void InputSystem::OnInput() {
   }
 }
 
+void InputSystem::MoveStick(Vec2 p) {
+  constexpr float kEngage = 0.5f, kRelease = 1.f / 3.f;
+  KeyCode want = stickKey_;
+  const float along = stickKey_ == KeyCode::LeftArrow    ? -p.x
+                      : stickKey_ == KeyCode::RightArrow ? p.x
+                      : stickKey_ == KeyCode::UpArrow    ? p.y
+                      : stickKey_ == KeyCode::DownArrow  ? -p.y
+                                                         : 0.f;
+  if (stickKey_ != KeyCode::None && along < kRelease) want = KeyCode::None;
+  if (want == KeyCode::None) {
+    if (std::abs(p.x) >= std::abs(p.y) && std::abs(p.x) >= kEngage)
+      want = p.x < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow;
+    else if (std::abs(p.y) > std::abs(p.x) && std::abs(p.y) >= kEngage)
+      want = p.y < 0 ? KeyCode::DownArrow : KeyCode::UpArrow;
+  }
+  if (want == stickKey_) return;
+  if (stickKey_ != KeyCode::None) Queue({EventKind::KeyUp, static_cast<int>(stickKey_), {}, 0});
+  if (want != KeyCode::None) Queue({EventKind::KeyDown, static_cast<int>(want), {}, 0});
+  stickKey_ = want;
+}
+
 void InputSystem::OnApplicationPause(bool paused) {
   if (!paused) return;
   // A paused application loses its fingers and keys.
@@ -318,6 +372,19 @@ void InputSystem::OnApplicationPause(bool paused) {
     if (held_[k]) Queue({EventKind::KeyUp, static_cast<int>(k), {}, 0});
   for (int b = 0; b < 3; ++b)
     if (mouseHeld_[b]) Queue({EventKind::MouseUp, b, mouse_, 0});
+}
+
+void Input::PadButtonDown(PadButton button) {
+  if (KeyCode k = KeyForPadButton(button); k != KeyCode::None) KeyDown(k);
+}
+void Input::PadButtonUp(PadButton button) {
+  if (KeyCode k = KeyForPadButton(button); k != KeyCode::None) KeyUp(k);
+}
+void Input::PadStick(Vec2 position) {
+  if (auto* in = Current()) in->MoveStick(position);
+}
+void Input::PressPad(PadButton button) {
+  if (KeyCode k = KeyForPadButton(button); k != KeyCode::None) PressKey(k);
 }
 
 // ---- registration and script actions ----
@@ -353,6 +420,18 @@ std::optional<float> Number(const std::string& s) {
       Input::TouchMove(0, p);
     else
       Input::TouchUp(0, p);
+    return std::nullopt;
+  });
+  ScriptActions::Register("pad", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    auto b = PadButtonFromName(a.args.at(0));
+    if (!b) return "unknown pad button \"" + a.args[0] + "\"";
+    Input::PressPad(*b);
+    return std::nullopt;
+  });
+  ScriptActions::Register("stick", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    auto x = Number(a.args.at(0)), y = Number(a.args.at(1));
+    if (!x || !y) return "stick takes X Y (each -1 to 1)";
+    Input::PadStick({std::clamp(*x, -1.f, 1.f), std::clamp(*y, -1.f, 1.f)});
     return std::nullopt;
   });
   ScriptActions::Register("key", [](World&, const ScriptAction& a) -> std::optional<std::string> {

@@ -96,6 +96,26 @@ enum class KeyCode {
   Count
 };
 
+// A gamepad's buttons, by place (SDL's game controller layout): South is A on an Xbox pad.
+enum class PadButton {
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Start,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight
+};
+
+// "south", "start", "dpup", ... (any case); nothing when unknown.
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+// The key a gamepad button stands for: the d-pad the arrows, South Return, East and Start Escape
+// (the phone's back button, which pauses a level); None for the rest.
+KeyCode KeyForPadButton(PadButton button);
+
 // "left", "LeftArrow", "f3", "space", "a", "7", ... (any case); None when unknown.
 KeyCode KeyCodeFromName(std::string_view name);
 std::string_view KeyCodeName(KeyCode key);
@@ -129,6 +149,15 @@ class Input {
   static void MouseButton(int button, bool down, Vec2 screen);
   // A key pressed in the next frame and released in the one after.
   static void PressKey(KeyCode key);
+  // A gamepad: its buttons and its left stick act as the keys they stand for, so that every
+  // reader of the arrows, Return and Escape serves the pad too.
+  static void PadButtonDown(PadButton button);
+  static void PadButtonUp(PadButton button);
+  // The left stick, each axis -1..1 (y up). Past half way on one axis it holds that arrow;
+  // back under a third it lets go (so a resting stick does not flicker).
+  static void PadStick(Vec2 position);
+  // A pad button pressed in the next frame and released in the one after.
+  static void PressPad(PadButton button);
   // A finger drag on touch 0 across the screen centre in a direction (unit axis), spread over
   // a few frames: down, four moves, up. Starts after any gesture still being played.
   static void Swipe(Vec2 direction);
@@ -164,6 +193,8 @@ class InputSystem : public WorldSystem {
 
   void OnInput() override;
   void OnApplicationPause(bool paused) override;
+  // The left stick's new place; queues the arrow keys it engages and lets go.
+  void MoveStick(Vec2 position);
 
   // Hears every event the input step applies, in order: what a recording writes down.
   void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
@@ -207,6 +238,7 @@ class InputSystem : public WorldSystem {
   std::function<void(const Event&)> observer_;
   bool replaying_ = false;
   std::vector<Event> replayFeed_;
+  KeyCode stickKey_ = KeyCode::None;  // the arrow the stick holds
 };
 
 }  // namespace noctel

@@ -38,7 +38,12 @@ std::optional<std::string> CheckArgs(const std::string& verb, const std::vector<
       return std::string("touch takes down|move|up X Y (screen pixels)");
     return std::nullopt;
   }
-  if (verb == "tap" || verb == "key" || verb == "screenshot" || verb == "dump") {
+  if (verb == "stick") {
+    if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1]))
+      return std::string("stick takes X Y (each -1 to 1)");
+    return std::nullopt;
+  }
+  if (verb == "tap" || verb == "key" || verb == "pad" || verb == "screenshot" || verb == "dump") {
     if (a.size() != 1) return verb + " takes one argument";
     return std::nullopt;
   }

@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UISystem.h"
 #include "player/PlayerMotor.h"
 
 namespace noctel {
@@ -78,6 +79,9 @@ void Swipe::ArrowKeys() {
   if (!allowSwipe) return;
   PlayerMotor* motor = PlayerMotor::playerMotor.get();
   if (!motor) return;
+  // The arrows steer now, not the menus' focus.
+  if (World* w = gameObject().world())
+    if (auto* ui = w->GetSystem<UISystem>()) ui->ClaimArrows();
   if (Input::GetKeyDown(KeyCode::LeftArrow)) {
     swipeDirection = SwipeDirection::left;
     motor->GoLeft();

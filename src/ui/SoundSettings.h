@@ -27,6 +27,8 @@ class SoundSettings : public Component {
   void EffectsUp() { Change(kEffects, kStep); }
   void MusicDown() { Change(kMusic, -kStep); }
   void MusicUp() { Change(kMusic, kStep); }
+  // Shows the stored values again (also after the language changed).
+  void Show();
 
   static void Reflect(TypeBuilder<SoundSettings>& t) {
     t.Field("hrtfValue", &SoundSettings::hrtfValue)
@@ -45,7 +47,6 @@ class SoundSettings : public Component {
  private:
   enum Volume { kMaster, kEffects, kMusic };
   void Change(Volume which, int delta);
-  void Show();
 };
 
 }  // namespace noctel

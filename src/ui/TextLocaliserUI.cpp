@@ -2,14 +2,37 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/World.h"
 #include "ui/LocalizationSystem.h"
 
 namespace noctel {
 
 NOCTEL_REGISTER(TextLocaliserUI)
 
+namespace {
+// The player's choice of the settings panel, over the device's language.
+std::optional<LocalizationSystem::Language> ChosenInSettings() {
+  using L = LocalizationSystem::Language;
+  if (!PlayerPrefs::IsOpen()) return std::nullopt;
+  const std::string code = PlayerPrefs::GetString(TextLocaliserUI::kLanguageKey);
+  static const std::pair<const char*, L> codes[] = {{"en", L::English},
+                                                    {"fr", L::French},
+                                                    {"es", L::Spanish},
+                                                    {"ru", L::Russian},
+                                                    {"ko", L::Korean}};
+  for (auto& [c, l] : codes)
+    if (code == c) return l;
+  return std::nullopt;
+}
+}  // namespace
+
 void TextLocaliserUI::ChooseLanguage(bool logLanguage) {
   using L = LocalizationSystem::Language;
+  if (auto chosen = ChosenInSettings()) {
+    LocalizationSystem::language = *chosen;
+    return;
+  }
   switch (Application::systemLanguage()) {
     case SystemLanguage::French:
       if (logLanguage) Debug::Log("This system is in French. ");
@@ -49,12 +72,31 @@ void TextLocaliserUI::Start() {
   const std::string shown = text.value_or("");
   Debug::Log(shown);
   if (!textLabel) return;  // nothing to show it on
+  ownFont_ = textLabel->font;
+  shown_ = true;
+  Show(shown);
+}
+
+void TextLocaliserUI::Show(const std::string& text) {
   // A label without a Korean font set keeps its own; the text still falls back to a font that
   // has the glyphs when drawn.
-  if (LocalizationSystem::language == LocalizationSystem::Language::Korean &&
-      !koreanFont.name.empty())
-    textLabel->font = koreanFont;
-  textLabel->text = shown;
+  const bool korean = LocalizationSystem::language == LocalizationSystem::Language::Korean;
+  textLabel->font = korean && !koreanFont.name.empty() ? koreanFont : ownFont_;
+  textLabel->text = text;
+}
+
+void TextLocaliserUI::Retranslate() {
+  // A label that never showed a key (the status text's translator) has nothing to redo.
+  if (!shown_ || key.empty() || !textLabel) return;
+  ChooseLanguage(false);
+  Show(Localised(key, ""));
+}
+
+void TextLocaliserUI::RetranslateAll() {
+  World* w = World::current();
+  if (!w) return;
+  for (void* c : w->ComponentsOfType<TextLocaliserUI>())
+    static_cast<TextLocaliserUI*>(c)->Retranslate();
 }
 
 std::string TextLocaliserUI::Localised(const std::string& key_i, const std::string& otherwise) {

@@ -93,7 +93,8 @@ TEST_F(ApplicationTest, PlatformVersionAndProfileFolder) {
 TEST_F(ApplicationTest, TextResourcesComeFromTheAssetsFolderByPlainName) {
   {
     ScopedEnv none("NOCTEL_ASSETS", nullptr);
-    EXPECT_EQ(Application::assetsDir(), std::filesystem::path(NOCTEL_ASSETS_DIR));
+    // the build links the source assets beside the binary
+    EXPECT_TRUE(std::filesystem::equivalent(Application::assetsDir(), NOCTEL_ASSETS_DIR));
   }
   TempFolder assets;
   ScopedEnv env("NOCTEL_ASSETS", assets.path().c_str());

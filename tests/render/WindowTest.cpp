@@ -19,7 +19,9 @@
 #include <thread>
 
 #include "platform/Application.h"
+#include "platform/Reflection.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/WindowSize.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -189,7 +191,8 @@ class WindowRun : public ::testing::Test {
 
   // An empty size leaves the window's size to the game.
   Finished Game(const std::string& size, const char* display, const std::string& shot,
-                const std::vector<std::string>& extraArgs = {}, const char* path = nullptr) {
+                const std::vector<std::string>& extraArgs = {}, const char* path = nullptr,
+                const std::vector<std::pair<std::string, const char*>>& extraEnv = {}) {
     auto assets = (dir.path() / "assets").string();
     std::vector<std::pair<std::string, const char*>> env = {{"DISPLAY", display},
                                                             {"WAYLAND_DISPLAY", nullptr},
@@ -217,6 +220,10 @@ class WindowRun : public ::testing::Test {
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
     if (path) env.push_back({"PATH", path});
+    for (auto& [name, value] : extraEnv) {  // over the ones above
+      std::erase_if(env, [&](const auto& e) { return e.first == name; });
+      env.push_back({name, value});
+    }
     std::vector<std::string> args = {NOCTEL_BINARY,      "--frames",     "10", "--profile",
                                      profile().string(), "--screenshot", shot};
     if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
@@ -297,6 +304,102 @@ TEST_F(WindowRun, FitsASmallDisplayUprightAndOpensAtTheKeptSize) {
     // Nobody resized the window: the kept size stays as it was, and none is made up.
     EXPECT_EQ(std::filesystem::exists(profile() / "window-size.txt"), c.kept != nullptr);
   }
+}
+
+// Xvfb has no window manager: the X window keeps its size when SDL makes it fullscreen, so GL
+// draws into the old size. SDL's software renderer draws what a desktop shows.
+TEST_F(WindowRun, FullscreenKeepsTheGameUprightWithBlackBarsAtTheSides) {
+  VirtualDisplay x("1600x900x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  ASSERT_EQ(std::system((std::string(NOCTEL_BINARY) + " prefs set fullscreen int 1 --profile " +
+                         profile().string() + " >/dev/null")
+                            .c_str()),
+            0);
+  auto shotPath = (dir.path() / "full.png").string();
+  Finished f = Game("540x960", x.display().c_str(), shotPath, {}, nullptr,
+                    {{"SDL_RENDER_DRIVER", "software"}});
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  auto shot = Sprite::LoadFromFile(shotPath);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 1600);
+  ASSERT_EQ(shot->height(), 900);
+  // The picture: 9:16 as tall as the display (506 x 900), in the middle.
+  const int w = 506, x0 = (1600 - w) / 2;
+  for (int bx : {10, x0 - 3, x0 + w + 3, 1590})
+    EXPECT_EQ(shot->PixelAt(bx, 450), Color::black()) << "a bar at x " << bx;
+  EXPECT_NEAR(shot->PixelAt(x0 + 3, 450).b, 0.2f, 0.01f) << "the scene's background";
+  const float perUnit = 900.f / 9.6f;  // the red square at world (1, -2)
+  EXPECT_EQ(
+      shot->PixelAt(static_cast<int>(x0 + w * 0.5f + perUnit), static_cast<int>(450 + 2 * perUnit)),
+      Color::red());
+  const float s = static_cast<float>(w) / 1080.f;  // the title, scaled to the picture
+  EXPECT_GT(Lit(*shot, x0, static_cast<int>(40 * s), x0 + w, static_cast<int>(240 * s)),
+            static_cast<int>(2000 * s * s));
+  // A fullscreen window is no size or place to keep for the window.
+  EXPECT_FALSE(std::filesystem::exists(profile() / "window-size.txt"));
+  EXPECT_FALSE(std::filesystem::exists(profile() / "window-place.txt"));
+}
+
+TEST_F(WindowRun, TheWindowComesBackWhereItWasWhenThatIsOnADisplay) {
+  VirtualDisplay x("1280x1024x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  struct Case {
+    const char* kept;
+    bool back;  // the window opens there again
+  };
+  for (const Case& c : {Case{"100 40", true}, Case{"20000 20000", false}, Case{"oops", false}}) {
+    SCOPED_TRACE(c.kept);
+    std::filesystem::remove_all(profile());
+    WriteFile(profile() / "window-place.txt", std::string(c.kept) + "\n");
+    Finished f = Game("540x960", x.display().c_str(), (dir.path() / "p.png").string());
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    auto place = RememberedWindowPlace(profile());
+    ASSERT_TRUE(place) << "the place is kept at the end";
+    EXPECT_EQ(*place == (WindowPlace{100, 40}), c.back) << place->x << " " << place->y;
+  }
+}
+
+// A gamepad alone, through SDL's game controller events: a virtual controller that the script
+// presses, from the title screen to the menu's settings (French chosen) and a level's pause.
+TEST_F(WindowRun, AVirtualGamepadPlaysThroughSDLsControllerEvents) {
+  VirtualDisplay x("1080x1920x24");
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
+  ASSERT_FALSE(x.display().empty()) << x.why();
+  for (const char* pref : {"newPlayer int 3", "level string Lvl1"})
+    ASSERT_EQ(std::system((std::string(NOCTEL_BINARY) + " prefs set " + pref + " --profile " +
+                           profile().string() + " >/dev/null")
+                              .c_str()),
+              0);
+  const auto d0 = (dir.path() / "d0.json").string(), d1 = (dir.path() / "d1.json").string();
+  WriteFile(dir.path() / "pad.script",
+            "1.0 pad dpdown\n1.2 pad dpdown\n1.4 pad dpdown\n1.6 pad south\n"  // Menu
+            "2.5 stick 0 -1\n2.6 stick 0 0\n2.7 stick 0 -1\n2.8 stick 0 0\n"   // down twice
+            "2.9 stick 0 -1\n3.0 stick 0 0\n3.1 pad south\n"                   // Settings
+            "3.3 pad south\n3.5 pad south\n3.7 dump " +
+                d0 +
+                "\n"                             // French
+                "3.8 pad east\n4.0 pad south\n"  // Continue
+                "5.5 pad start\n5.7 dump " +
+                d1 + "\n5.8 quit\n");
+  Finished f = Game("540x960", x.display().c_str(), (dir.path() / "pad.png").string(),
+                    {"--frames", "100000", "--scene", "Loader", "--lang", "en", "--script",
+                     (dir.path() / "pad.script").string()},
+                    nullptr, {{"NOCTEL_ASSETS", nullptr}, {"NOCTEL_VIRTUAL_GAMEPAD", "1"}});
+  ASSERT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_EQ(f.err.find("no virtual gamepad"), std::string::npos) << f.err;
+  auto named = [](const Json& dump, const std::string& name) {
+    for (auto& o : dump["objects"])
+      if (o["name"] == name) return o;
+    return Json(nullptr);
+  };
+  const Json menu = Json::parse(ReadFile(d0)), level = Json::parse(ReadFile(d1));
+  EXPECT_EQ(menu["scene"], "Menu");
+  EXPECT_EQ(named(menu, "SettingsPanel")["active"], true);
+  EXPECT_EQ(named(menu, "settingsLanguageValue")["components"][1]["fields"]["text"], "Français");
+  EXPECT_EQ(level["scene"], "Lvl1");
+  EXPECT_EQ(named(level, "PauseMenuPanel")["active"], true);
 }
 
 TEST_F(WindowRun, TheWindowsLogGoesToTheProfileAndAHeadlessRunsToStandardOutput) {

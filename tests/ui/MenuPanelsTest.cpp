@@ -4,8 +4,10 @@
 
 #include "platform/Application.h"
 #include "platform/ScriptActions.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "support/ScreenSize.h"
 #include "support/TestWorld.h"
 #include "ui/LocalizationSystem.h"
@@ -65,9 +67,12 @@ TEST_F(MenuPanels, OpenAndCloseBothWaysAndOpenTheLinks) {
   EXPECT_EQ(topBar->anchoredPosition(), adapted);         // back at its adapted height
   EXPECT_LT(Rect("LinksPanel")->worldRect().max().x, 0);  // fully off the screen when hidden
 
-  Tap("SettingsButton");  // by activation
+  Tap("SettingsButton");  // by activation, over the main panel (the pause panel opens it too)
   EXPECT_TRUE(Rect("SettingsPanel")->gameObject().activeSelf());
-  EXPECT_FALSE(Rect("MainPanel")->gameObject().activeSelf());
+  const Vec2 settingsButton = Rect("SettingsButton")->worldRect().center();
+  EXPECT_NE(t.world.GetSystem<UISystem>()->ButtonAt(settingsButton),
+            Rect("SettingsButton")->GetComponent<Button>())
+      << "the main panel's buttons are covered";
   Tap("SettingsPrivacyButton");
   ASSERT_EQ(Application::OpenedURLs().size(), 5u);
   EXPECT_TRUE(Application::OpenedURLs().back().find("privacy") != std::string::npos);

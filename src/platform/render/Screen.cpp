@@ -7,9 +7,12 @@ namespace noctel {
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
+bool g_fullScreen = false;
 }  // namespace
 
 int Screen::width() { return g_width; }
+bool Screen::fullScreen() { return g_fullScreen; }
+void Screen::SetFullScreen(bool on) { g_fullScreen = on; }
 int Screen::height() { return g_height; }
 
 void Screen::SetSize(int width, int height) {

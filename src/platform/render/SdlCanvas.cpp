@@ -118,10 +118,23 @@ void SdlCanvas::Draw(const DrawList& frame) {
   ++frame_;
   const Color& bg = frame.background;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  // Drawn in the viewport: the whole output, or the upright picture of a fullscreen window,
+  // whose bars stay black.
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const bool bars = view.w > 0 && view.h > 0 && (view.w < w || view.h < h);
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  if (bars)
+    SDL_RenderFillRect(renderer_, nullptr);
+  else
+    SDL_RenderClear(renderer_);
+  if (view.h > 0) h = view.h;
   for (const DrawCommand& c : frame.commands) {
     if (c.kind == DrawCommand::Kind::Text)
       DrawText(c, h);
@@ -140,8 +153,14 @@ std::shared_ptr<Sprite> SdlCanvas::ReadPixels() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0)
-    return nullptr;
+  // The whole output, bars and all, not only the fullscreen picture's viewport.
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const int read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+  if (view.w > 0) SDL_RenderSetViewport(renderer_, &view);
+  if (read != 0) return nullptr;
   return Sprite::FromPixels("screenshot", w, h, std::move(px));
 }
 

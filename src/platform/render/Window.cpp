@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
 #include "platform/Input.h"
+#include "platform/ScriptActions.h"
 #include "platform/World.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlCanvas.h"
@@ -47,10 +52,52 @@ KeyCode KeyOf(SDL_Keycode k) {
   return KeyCode::None;
 }
 
+Window* g_virtualPadWindow = nullptr;  // the window whose virtual pad the script presses
+
+// A kept place whose window would show at least a corner of itself on some display.
+bool OnSomeDisplay(WindowPlace p, WindowSize s) {
+  const SDL_Rect window{p.x, p.y, std::max(1, s.width), std::max(1, s.height)};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds, overlap;
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+        overlap.w >= 64 && overlap.h >= 64)
+      return true;
+  }
+  return false;
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title,
-                                     std::string& error, bool fitToDisplay) {
+                                     std::string& error, bool fitToDisplay,
+                                     std::optional<WindowPlace> place) {
   // A finger is a touch and the mouse is touch 0: neither should pose as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -65,7 +112,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   // With only an X display there is no Wayland to probe (the probe fails noisily and leaks).
   if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
     SDL_Quit();
     return nullptr;
@@ -73,7 +120,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!chosen && (driver == "offscreen" || driver == "dummy")) {
     error = "SDL found no display, only its " + driver + " driver";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     SDL_Quit();
     return nullptr;
   }
@@ -84,8 +131,11 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     height = fit.height;
   }
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Where the player left it, when that is still on a display; else in the middle.
+  const bool kept = place && OnSomeDisplay(*place, {width, height});
+  w->window_ = SDL_CreateWindow(title.c_str(), kept ? place->x : SDL_WINDOWPOS_CENTERED,
+                                kept ? place->y : SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
     error = SDL_GetError();
     return nullptr;  // the destructor shuts the video down again
@@ -116,13 +166,20 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   }
   w->canvas_ = std::make_unique<SdlCanvas>(r, nullptr);
   w->UpdateScreenSize();
+  if (const char* pad = std::getenv("NOCTEL_VIRTUAL_GAMEPAD"); pad && std::string(pad) == "1")
+    w->AttachVirtualPad();
   return w;
 }
 
 Window::~Window() {
+  if (virtualPad_) {
+    if (g_virtualPadWindow == this) g_virtualPadWindow = nullptr;
+    SDL_JoystickClose(virtualPad_);
+  }
   canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   SDL_Quit();
 }
 
@@ -144,17 +201,161 @@ int Window::refreshRate() const {
 
 void Window::UpdateScreenSize() {
   int w = 0, h = 0;
-  if (canvas_ && SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) == 0 && w > 0 && h > 0)
-    Screen::SetSize(w, h);
+  if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) != 0 || w <= 0 || h <= 0)
+    return;
+  view_ = {0, 0, w, h};
+  if (fullScreen_) {
+    // Upright on any display: the largest 9:16 picture, centred, the rest bars (at the sides of
+    // a wide display), drawn pixel for pixel.
+    WindowSize upright{static_cast<int>(std::lround(h * 9.0 / 16.0)), h};
+    if (upright.width > w) upright = {w, static_cast<int>(std::lround(w * 16.0 / 9.0))};
+    view_ = {(w - upright.width) / 2, (h - upright.height) / 2, upright.width, upright.height};
+  }
+  const SDL_Rect view{view_.x, view_.y, view_.width, view_.height};
+  SDL_RenderSetViewport(canvas_->renderer(), &view);
+  Screen::SetSize(view_.width, view_.height);
+}
+
+bool Window::TakeFullScreenKey() {
+  bool k = fullScreenKey_;
+  fullScreenKey_ = false;
+  return k;
+}
+
+WindowPlace Window::place() const {
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  return p;
+}
+
+void Window::ApplyFullScreen() {
+  if (Screen::fullScreen() == fullScreen_) return;
+  if (SDL_SetWindowFullscreen(window_, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+      0) {
+    Screen::SetFullScreen(fullScreen_);  // the display refused: the setting shows the truth
+    return;
+  }
+  fullScreen_ = Screen::fullScreen();
+  UpdateScreenSize();
+  exposed_ = true;
+}
+
+std::optional<int> SdlButtonOf(PadButton b) {
+  switch (b) {
+    case PadButton::South:
+      return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::East:
+      return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::West:
+      return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::North:
+      return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Back:
+      return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Start:
+      return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::DpadUp:
+      return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown:
+      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::DpadLeft:
+      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight:
+      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  }
+  return std::nullopt;
+}
+
+void Window::AttachVirtualPad() {
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0 || !(virtualPad_ = SDL_JoystickOpen(index))) {
+    std::cerr << "noctel: no virtual gamepad: " << SDL_GetError() << "\n";
+    return;
+  }
+  g_virtualPadWindow = this;
+  // The script presses the virtual pad's buttons; SDL turns them into controller events.
+  ScriptActions::Register("pad", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    auto b = PadButtonFromName(a.args.at(0));
+    if (!b) return "unknown pad button \"" + a.args[0] + "\"";
+    Window* w = g_virtualPadWindow;
+    if (!w) return Input::PressPad(*b), std::nullopt;
+    SDL_JoystickSetVirtualButton(w->virtualPad_, *SdlButtonOf(*b), 1);
+    w->virtualHeld_.emplace_back(*SdlButtonOf(*b), 2);
+    return std::nullopt;
+  });
+  ScriptActions::Register("stick", [](World&, const ScriptAction& a) -> std::optional<std::string> {
+    float x = 0, y = 0;
+    try {
+      x = std::clamp(std::stof(a.args.at(0)), -1.f, 1.f);
+      y = std::clamp(std::stof(a.args.at(1)), -1.f, 1.f);
+    } catch (const std::exception&) {
+      return "stick takes X Y (each -1 to 1)";
+    }
+    Window* w = g_virtualPadWindow;
+    if (!w) return Input::PadStick({x, y}), std::nullopt;
+    SDL_JoystickSetVirtualAxis(w->virtualPad_, SDL_CONTROLLER_AXIS_LEFTX,
+                               static_cast<Sint16>(x * 32767));
+    SDL_JoystickSetVirtualAxis(w->virtualPad_, SDL_CONTROLLER_AXIS_LEFTY,
+                               static_cast<Sint16>(-y * 32767));
+    return std::nullopt;
+  });
+}
+
+void Window::ReleaseVirtualButtons() {
+  for (auto& [button, frames] : virtualHeld_)
+    if (--frames == 0) SDL_JoystickSetVirtualButton(virtualPad_, button, 0);
+  std::erase_if(virtualHeld_, [](const auto& h) { return h.second <= 0; });
+}
+
+void Window::ControllerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+        Input::PadStick({});  // a stick unplugged while held lets go
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = PadButtonOf(e.cbutton.button)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          Input::PadButtonDown(*b);
+        else
+          Input::PadButtonUp(*b);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        auto it = controllers_.find(e.caxis.which);
+        if (it == controllers_.end()) break;
+        auto axis = [&](SDL_GameControllerAxis a) {
+          return static_cast<float>(SDL_GameControllerGetAxis(it->second, a)) / 32767.f;
+        };
+        // SDL's y grows downwards; the game's grows up.
+        Input::PadStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 Vec2 Window::ToScreen(int x, int y) const {
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
-  float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
-  return {(static_cast<float>(x) + 0.5f) * sx,
-          static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy};
+  if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &ow, &oh) != 0) ow = ww, oh = wh;
+  // Window coordinates to output pixels, then into the picture (the bars lie outside it).
+  const float px =
+      (static_cast<float>(x) + 0.5f) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+  const float py =
+      (static_cast<float>(y) + 0.5f) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+  return {px - static_cast<float>(view_.x), static_cast<float>(view_.y + view_.height) - py};
 }
 
 int Window::FingerId(long long sdlFinger, bool assign) {
@@ -179,6 +380,8 @@ bool Window::TakeExposed() {
 void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::PumpEvents(World& world) {
+  ApplyFullScreen();
+  if (virtualPad_) ReleaseVirtualButtons();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (!feedsGame_) {
@@ -252,8 +455,10 @@ void Window::PumpEvents(World& world) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-               (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Vec2 p = ToScreen(static_cast<int>(e.tfinger.x * static_cast<float>(ww)),
+                          static_cast<int>(e.tfinger.y * static_cast<float>(wh)));
         int id = FingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN)
@@ -269,7 +474,18 @@ void Window::PumpEvents(World& world) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
-        KeyCode k = KeyOf(e.key.keysym.sym);
+        const auto sym = e.key.keysym.sym;
+        if (sym == SDLK_F11 ||
+            ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+          // The window's own keys: the game never sees them (Enter would press a button).
+          if (e.type == SDL_KEYDOWN) {
+            Screen::SetFullScreen(!Screen::fullScreen());
+            fullScreenKey_ = true;
+            ApplyFullScreen();
+          }
+          break;
+        }
+        KeyCode k = KeyOf(sym);
         if (k == KeyCode::None) break;
         if (e.type == SDL_KEYDOWN)
           Input::KeyDown(k);
@@ -277,6 +493,13 @@ void Window::PumpEvents(World& world) {
           Input::KeyUp(k);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        ControllerEvent(e);
+        break;
       default:
         break;
     }

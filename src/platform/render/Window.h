@@ -3,14 +3,21 @@
 // vertical sync when the display offers it, else software). It turns SDL's events into the
 // engine's: touches and the mouse (as touch 0) and keys into Input, size changes into Screen,
 // losing focus or being minimised into the application's pause, and resuming into its end.
+// Game controllers (SDL's game controller API) arrive as Input's pad buttons and stick. F11 and
+// Alt+Enter switch fullscreen, which keeps the game upright with bars at the sides.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSize.h"
 
 struct SDL_Window;
+union SDL_Event;
+struct _SDL_GameController;
+struct _SDL_Joystick;
 
 namespace noctel {
 
@@ -21,8 +28,10 @@ class Window {
  public:
   // Null with the reason when there is no display to open a window on. With fitToDisplay, a
   // size the display's usable area cannot hold becomes the largest upright 9:16 one it can.
+  // A kept place is used when it is on one of the displays.
   static std::unique_ptr<Window> Open(int width, int height, const std::string& title,
-                                      std::string& error, bool fitToDisplay = false);
+                                      std::string& error, bool fitToDisplay = false,
+                                      std::optional<WindowPlace> place = std::nullopt);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -33,6 +42,11 @@ class Window {
   void WaitForEvent(int milliseconds);
 
   bool closeRequested() const { return closeRequested_; }
+  // True once after F11 or Alt+Enter switched fullscreen (the runner stores the choice).
+  bool TakeFullScreenKey();
+  bool fullScreen() const { return fullScreen_; }
+  // The window's top-left corner on the desktop.
+  WindowPlace place() const;
   // The window's size in window coordinates, and whether the player resized it.
   WindowSize size() const;
   bool resizedByPlayer() const { return resizedByPlayer_; }
@@ -53,6 +67,13 @@ class Window {
   Vec2 ToScreen(int x, int y) const;  // window coordinates to screen pixels
   int FingerId(long long sdlFinger, bool assign);
   void UpdateScreenSize();
+  // Follows Screen::fullScreen.
+  void ApplyFullScreen();
+  void ControllerEvent(const SDL_Event& e);
+  // With NOCTEL_VIRTUAL_GAMEPAD=1, a virtual controller that the script actions `pad` and
+  // `stick` press, so that a test plays through SDL's game controller events.
+  void AttachVirtualPad();
+  void ReleaseVirtualButtons();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
@@ -63,6 +84,13 @@ class Window {
   bool mouseDown_ = false;
   bool resizedByPlayer_ = false;
   bool feedsGame_ = true;
+  bool fullScreen_ = false, fullScreenKey_ = false;
+  struct {
+    int x = 0, y = 0, width = 0, height = 0;
+  } view_;  // the picture in output pixels: all of it, or fullscreen's upright part
+  std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
+  _SDL_Joystick* virtualPad_ = nullptr;
+  std::vector<std::pair<int, int>> virtualHeld_;  // button, frames until it is let go
   WindowSize opened_;
   std::map<long long, int> fingers_;
 };

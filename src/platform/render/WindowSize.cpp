@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,6 +49,30 @@ bool RememberWindowSize(const std::filesystem::path& profile, WindowSize size) {
   std::filesystem::create_directories(profile, ec);
   std::ofstream out(RememberedWindowSizeFile(profile), std::ios::trunc);
   out << size.width << "x" << size.height << "\n";
+  return static_cast<bool>(out);
+}
+
+std::filesystem::path RememberedWindowPlaceFile(const std::filesystem::path& profile) {
+  return profile / "window-place.txt";
+}
+
+std::optional<WindowPlace> RememberedWindowPlace(const std::filesystem::path& profile) {
+  std::ifstream in(RememberedWindowPlaceFile(profile));
+  WindowPlace p;
+  std::string rest;
+  // A desktop of several displays may put a window at negative places; no desktop is wider
+  // than what --size accepts many times over.
+  if (!(in >> p.x >> p.y) || (in >> rest) || std::abs(p.x) > 4 * kLargest ||
+      std::abs(p.y) > 4 * kLargest)
+    return std::nullopt;
+  return p;
+}
+
+bool RememberWindowPlace(const std::filesystem::path& profile, WindowPlace place) {
+  std::error_code ec;
+  std::filesystem::create_directories(profile, ec);
+  std::ofstream out(RememberedWindowPlaceFile(profile), std::ios::trunc);
+  out << place.x << " " << place.y << "\n";
   return static_cast<bool>(out);
 }
 

@@ -21,4 +21,14 @@ std::filesystem::path RememberedWindowSizeFile(const std::filesystem::path& prof
 std::optional<WindowSize> RememberedWindowSize(const std::filesystem::path& profile);
 bool RememberWindowSize(const std::filesystem::path& profile, WindowSize size);
 
+// Where the window stood on the desktop (its top-left corner), kept beside its size.
+struct WindowPlace {
+  int x = 0, y = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+std::filesystem::path RememberedWindowPlaceFile(const std::filesystem::path& profile);
+// Nothing when no place was kept or the file does not hold one ("X Y").
+std::optional<WindowPlace> RememberedWindowPlace(const std::filesystem::path& profile);
+bool RememberWindowPlace(const std::filesystem::path& profile, WindowPlace place);
+
 }  // namespace noctel

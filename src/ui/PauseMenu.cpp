@@ -1,0 +1,59 @@
+#include "ui/PauseMenu.h"
+
+#include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "player/Swipe.h"
+
+namespace noctel {
+
+NOCTEL_REGISTER(PauseMenu)
+
+void PauseMenu::Start() {
+  if (panel) panel->SetActive(false);
+}
+
+void PauseMenu::Hold(bool on) {
+  World* w = gameObject().world();
+  if (!w) return;
+  w->timeScale = on ? 0.0 : 1.0;
+  if (auto* audio = w->GetSystem<AudioSystem>()) audio->OnApplicationPause(on);
+}
+
+void PauseMenu::Pause() {
+  if (paused_) return;
+  paused_ = true;
+  // The arrows and swipes are the panel's while it shows; the level gets back what it had
+  // (a dead player stays without steering).
+  if (Swipe* s = FindObjectOfType<Swipe>()) {
+    swipesWereAllowed_ = s->allowSwipe;
+    s->allowSwipe = false;
+  }
+  Hold(true);
+  if (panel) panel->SetActive(true);
+  Debug::Log("Game paused");
+}
+
+void PauseMenu::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (panel) panel->SetActive(false);
+  if (Swipe* s = FindObjectOfType<Swipe>()) s->allowSwipe = swipesWereAllowed_;
+  Hold(false);
+  Debug::Log("Game resumed");
+}
+
+void PauseMenu::BackToMenu() {
+  Resume();
+  if (World* w = gameObject().world(); w && !menuScene.empty()) w->LoadScene(menuScene);
+}
+
+void PauseMenu::OnApplicationPause(bool appPaused) {
+  // The window coming back must not bring the sound of a level paused by the player.
+  if (!appPaused && paused_) Hold(true);
+}
+
+void PauseMenu::OnDestroy() {
+  if (paused_) Hold(false);
+}
+
+}  // namespace noctel
