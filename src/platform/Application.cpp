@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/Services.h"
 
 #ifndef NOCTEL_VERSION
 #define NOCTEL_VERSION "0.0.0"
@@ -192,5 +193,10 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
 }
 
 void Application::Reset() { State() = AppState{}; }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Application::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -15,6 +16,7 @@ void ResetInstanceIds();
 
 namespace {
 World* g_current = nullptr;
+Scene g_noScene;  // the active scene while no world runs
 
 std::vector<std::pair<int, World::SystemFactory>>& Factories() {
   static std::vector<std::pair<int, World::SystemFactory>> f;
@@ -518,12 +520,14 @@ void SceneManager::LoadScene(const std::string& name) {
 void SceneManager::LoadScene(int buildIndex) {
   if (g_current) g_current->LoadScene(buildIndex);
 }
-Scene& SceneManager::GetActiveScene() {
-  static Scene none;
-  return g_current ? g_current->activeScene() : none;
-}
+Scene& SceneManager::GetActiveScene() { return g_current ? g_current->activeScene() : g_noScene; }
 int SceneManager::sceneCountInBuildSettings() {
   return static_cast<int>(ProjectSettings::Get().scenes.size());
 }
+
+namespace {
+// No scene once each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { g_noScene = Scene{}; });
+}  // namespace
 
 }  // namespace noctel
