@@ -26,6 +26,20 @@ std::vector<std::pair<int, World::SystemFactory>>& Factories() {
 // A frame time summed to a wait's length counts as reaching it despite rounding.
 constexpr double kWaitEpsilon = 1e-9;
 
+// A condition may do a wait's work (a fade, a slide): a routine stopped from there ends after it.
+// False while the wait goes on or once the routine has ended.
+bool AskCondition(RoutineSlot& slot) {
+  slot.running = true;
+  const bool holds = slot.handle.promise().predicate();
+  slot.running = false;
+  if (slot.stopRequested) {
+    slot.stopRequested = false;
+    slot.Finish();
+    return false;
+  }
+  return holds;
+}
+
 template <class F>
 void ForSubtree(GameObject* go, F&& f) {
   f(go);
@@ -156,7 +170,8 @@ void World::RunRoutines() {
         ready = later && p.elapsed + kWaitEpsilon >= p.seconds;
         break;
       case WaitKind::Until:
-        ready = later && (!p.predicate || p.predicate());
+        if (later && p.predicate && !AskCondition(*slot)) continue;  // may have ended it
+        ready = later;
         break;
       case WaitKind::While:
         ready = later && (!p.predicate || !p.predicate());
