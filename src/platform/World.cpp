@@ -284,34 +284,12 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnActivated(GameObject* go) { Wake(go); }
 
-const std::vector<size_t>& World::TakersOf(Component* c) {
-  const std::type_info* kind = &typeid(*c);
-  auto it = takers_.find(kind);
-  if (it != takers_.end()) return it->second;
-  std::vector<size_t> takers;
-  for (size_t i = 0; i < typeCaches_.size(); ++i)
-    if (typeCaches_[i].second.cast(c)) takers.push_back(i);
-  return takers_.emplace(kind, std::move(takers)).first->second;
-}
-
 void World::ComponentAdded(Component* c) {
   c->frameCalls_ = c->FrameCalls();
-  for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
+  byType_.Added(c);
 }
 
-void World::ComponentRemoved(Component* c) {
-  for (size_t i : TakersOf(c)) typeCaches_[i].second.Forget(c);
-}
-
-void World::TypeCache::Forget(Component* c) {
-  // Recent objects go first (waves, footprints): search from the back.
-  for (size_t i = owners.size(); i-- > 0;)
-    if (owners[i] == c) {
-      owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-}
+void World::ComponentRemoved(Component* c) { byType_.Removed(c); }
 
 void World::OnDeactivated(GameObject* go) {
   for (size_t i = 0; i < go->components_.size(); ++i) {
