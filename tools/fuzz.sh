@@ -4,12 +4,10 @@
 # run repeats. A crash fails the run; its input is printed in base64.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-FUZZ=1 "$root/tools/install-deps.sh"
 build="${BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-CXX=clang++ cmake -S "$root" -B "$build" -DNOCTEL_FUZZ=ON -DNOCTEL_BENCH=OFF \
-  -DNOCTEL_WERROR="$([ "${WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The same folder as CI's clang build: it has them built already.
+CXX=clang++ FUZZ=1 BUILD_DIR="$build" "$root/tools/build.sh"
 
 # Seeds: the shipped files each target reads.
 seeds="$build/seeds"

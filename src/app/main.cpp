@@ -7,8 +7,10 @@
 #include "app/Runner.h"
 #include "app/ToolsCommand.h"
 #include "platform/Application.h"
+#include "platform/Services.h"
 
 int main(int argc, char** argv) {
+  noctel::Services services;  // the run's process-wide state, from its start state
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") return noctel::RunPrefsCommand(args);
   if (!args.empty() && args[0] == "tools") return noctel::RunToolsCommand(args);

@@ -87,11 +87,7 @@ std::string GameLoader::DrawPlayerId() const {
 }
 
 Routine GameLoader::DisplayAndStart() {
-  float countdown = 2.f;
-  do {
-    countdown -= Time::deltaTime();
-    co_await NextFrame();
-  } while (countdown >= 0);
+  co_await Countdown(2.f);
   if (GameLoader* loader = FindObjectOfType<GameLoader>()) loader->StartNewGame();
 }
 

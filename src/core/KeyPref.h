@@ -2,7 +2,7 @@
 // The game's stored-settings keys; the stored key string is the enumerator's name.
 #include <string>
 
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
 
 namespace noctel {
 

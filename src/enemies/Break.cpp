@@ -57,12 +57,9 @@ Routine Break::FadeLight() {
   ShowPanel(false);
   if (objCollider) objCollider->SetEnabled(false);
   if (AstarPath* astar = AstarPath::active.get()) astar->Scan();
-  float elapsed = 0;
-  while (elapsed < kFlashSeconds) {
-    elapsed += Time::deltaTime();
-    if (lightObj) lightObj->intensity = std::max(0.f, 1 - elapsed / kFlashSeconds);
-    co_await NextFrame();
-  }
+  co_await Over(kFlashSeconds, [this](float t) {
+    if (lightObj) lightObj->intensity = 1 - t;
+  });
 }
 
 void Break::ReleaseTreasure() {

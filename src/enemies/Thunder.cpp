@@ -43,31 +43,19 @@ void Thunder::Dark() {
 
 // Each step waits 0.1 to 0.2 s, counted down by frame time, before it switches the lights.
 Routine Thunder::LightFlicking() {
-  float w = Random::Range(kBeatMin, kBeatMax);
-  while (w >= 0) {
-    w -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(Random::Range(kBeatMin, kBeatMax));
   Dark();
   StartCoroutine(LightFlicking2());
 }
 
 Routine Thunder::LightFlicking2() {
-  float w = Random::Range(kBeatMin, kBeatMax);
-  while (w >= 0) {
-    w -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(Random::Range(kBeatMin, kBeatMax));
   Flash();
   StartCoroutine(LightFlicking3());
 }
 
 Routine Thunder::LightFlicking3() {
-  float w = Random::Range(kBeatMin, kBeatMax);
-  while (w >= 0) {
-    w -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(Random::Range(kBeatMin, kBeatMax));
   Dark();
 }
 

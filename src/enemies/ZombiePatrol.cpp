@@ -51,12 +51,7 @@ void ZombiePatrol::TrackPlayer() {
 }
 
 Routine ZombiePatrol::StopTrack() {
-  float elapsed = 0;
-  const float duration = kTrackSeconds;
-  do {
-    elapsed += Time::deltaTime();
-    co_await NextFrame();
-  } while (elapsed < duration);
+  co_await ForSeconds(kTrackSeconds);
   track = false;
 }
 

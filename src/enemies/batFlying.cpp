@@ -24,20 +24,17 @@ void batFlying::OnTriggerEnter2D(Collider2D& other) {
 }
 
 Routine batFlying::flySwarm() {
-  float elapsed = 0;
   // Without a swarm or a destination the bats are only heard.
   if (!batSkel || !flyDestination) co_return;
   Transform& swarm = batSkel->transform();
   const Vec2 start = swarm.position().xy();
-  while (elapsed < kFlySeconds) {
-    elapsed += Time::deltaTime();
-    if (!batSkel || !flyDestination) co_return;
+  co_await Over(kFlySeconds, [&](float t) {
+    if (!batSkel || !flyDestination) return false;
     const Vec2 to = flyDestination->transform.position().xy();
-    const float t = std::min(1.f, elapsed / kFlySeconds);
     swarm.SetPosition(
         {start.x + (to.x - start.x) * t, start.y + (to.y - start.y) * t, swarm.position().z});
-    co_await NextFrame();
-  }
+    return true;
+  });
 }
 
 namespace {

@@ -69,16 +69,12 @@ void DoorLocked::PlayerTouch() {
 }
 
 Routine DoorLocked::MoveDoor() {
-  float timer = 0;
   const Vec2 start = door ? door->transform.position().xy() : Vec2{};
   const Vec2 end = doorFinalPos ? doorFinalPos->transform.position().xy() : start;
-  while (timer < kSlideSeconds) {
-    timer += Time::deltaTime();
-    const float t = std::clamp(timer / kSlideSeconds, 0.f, 1.f);
+  co_await Over(kSlideSeconds, [&](float t) {
     const Vec2 at = t >= 1 ? end : start + (end - start) * t;  // the last step lands on the marker
     if (door) door->transform.SetPosition({at.x, at.y, 0});
-    co_await NextFrame();
-  }
+  });
   if (AstarPath* astar = AstarPath::active.get()) astar->Scan();
 }
 

@@ -41,11 +41,7 @@ void Parchment::RevealWrittings(const std::string& txtId_i) {
 void Parchment::Test() { RevealWrittings(letterId); }
 
 Routine Parchment::FadeBraille(std::string txtId_i) {
-  float timer = kBrailleShown;
-  while (timer >= 0) {
-    timer -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(kBrailleShown);
   if (audioSource) audioSource->PlayOneShot(revealClip);
   if (parchmentBrailleMat())
     fade_ = Tweens::To(
@@ -58,11 +54,7 @@ Routine Parchment::FadeBraille(std::string txtId_i) {
 }
 
 Routine Parchment::ShowWrittings(std::string txtId_i) {
-  float timer = kWritingDelay;
-  while (timer >= 0) {
-    timer -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(kWritingDelay);
   std::string text =
       txtLocalizer ? txtLocalizer->TranslateDynamically(txtId_i).value_or("") : txtId_i;
   // Heard as it types: a new reading cuts the one before.

@@ -19,7 +19,7 @@ void TriggerAction::Update() {
 }
 
 Routine TriggerAction::WaitStart(Continuation callbackBooltrue) {
-  while (!startAction) co_await NextFrame();
+  co_await Until([this] { return startAction; });
   if (sendAnalytics) SendStep("start");
   callbackBooltrue(true);
 }
@@ -32,7 +32,7 @@ void TriggerAction::Started(bool v) {
 
 Routine TriggerAction::WaitMove(Continuation callbackBooltrue) {
   // Without a player there is no move to wait for; the step then never ends by a move.
-  while (!playerMotor || !playerMotor->tutoChecked) co_await NextFrame();
+  co_await Until([this] { return playerMotor && playerMotor->tutoChecked; });
   callbackBooltrue(true);
 }
 
@@ -45,7 +45,7 @@ void TriggerAction::Moved(bool v) {
 }
 
 Routine TriggerAction::WaitZone(Continuation callbackBooltrue) {
-  while (!zoneTracker || !zoneTracker->ZoneActivated()) co_await NextFrame();
+  co_await Until([this] { return zoneTracker && zoneTracker->ZoneActivated(); });
   callbackBooltrue(true);
 }
 

@@ -47,11 +47,7 @@ void Tutorial::ScenarioDisplayer() {
 }
 
 Routine Tutorial::WaitTime(float duration, Continuation callbackWaitEnd) {
-  float timer = 0;
-  while (timer < duration) {
-    timer += Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await ForSeconds(duration);
   callbackWaitEnd(true);
 }
 

@@ -90,11 +90,7 @@ void cutscene::Release() {
 // One routine for the whole end: after the wait it holds the end every frame, after the
 // frame callbacks, so that the creature's own hearing cannot take it off its way to the end.
 Routine cutscene::WaitAndGo() {
-  float timer = kWaitAfterDeath;
-  while (timer >= 0) {
-    timer -= Time::deltaTime();
-    co_await NextFrame();
-  }
+  co_await Countdown(kWaitAfterDeath);
   holding_ = true;
   stage = Stage::over;
   for (;;) {

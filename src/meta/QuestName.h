@@ -1,6 +1,6 @@
 #pragma once
 // The achievement identifiers; the name of each is also its stored-settings key.
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
 
 namespace noctel {
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/Services.h"
 
 #ifndef NOCTEL_VERSION
 #define NOCTEL_VERSION "0.0.0"
@@ -218,5 +219,10 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
 }
 
 void Application::Reset() { State() = AppState{}; }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Application::Reset);
+}  // namespace
 
 }  // namespace noctel

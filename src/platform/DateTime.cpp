@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/Services.h"
+
 namespace noctel {
 namespace {
 
@@ -245,5 +247,10 @@ void Clock::UseSystem() {
 }
 
 bool Clock::IsInjected() { return TheClock().injected; }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Clock::UseSystem);
+}  // namespace
 
 }  // namespace noctel

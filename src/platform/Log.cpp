@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/Services.h"
+
 namespace noctel {
 namespace {
 
@@ -72,5 +74,10 @@ void Debug::Reset() {
   s.capturing = false;
   s.captured.clear();
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Debug::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Services.h"
+
 namespace noctel {
 namespace {
 
@@ -397,5 +399,10 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
   }
   return entries;
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&PlayerPrefs::Close);
+}  // namespace
 
 }  // namespace noctel

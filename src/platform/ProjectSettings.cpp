@@ -5,6 +5,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Reflection.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -143,5 +144,10 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   }
   return m;
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&ProjectSettings::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
+
 namespace noctel {
 namespace {
 
@@ -75,5 +77,10 @@ float Random::Range(float a, float b) {
 float Random::value() { return static_cast<float>(UnitInclusive()); }
 
 uint64_t Random::NextU64() { return Generator().Next(); }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { Random::InitState(0); });
+}  // namespace
 
 }  // namespace noctel

@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/EnumNames.h"
 #include "platform/GameObject.h"
 
 namespace noctel {
@@ -164,20 +165,8 @@ struct Codec<Color> {
   static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
-// Enumerations read and dump by name when their names are declared, else as numbers.
-template <class E>
-struct EnumNames {
-  static constexpr bool defined = false;
-};
-#define NOCTEL_ENUM_NAMES(E, ...)                                                       \
-  template <>                                                                           \
-  struct noctel::EnumNames<E> {                                                         \
-    static constexpr bool defined = true;                                               \
-    static constexpr std::array<std::string_view,                                       \
-                                std::initializer_list<const char*>{__VA_ARGS__}.size()> \
-        names{__VA_ARGS__};                                                             \
-  };
-
+// Enumerations read and dump by name when their names are declared (platform/EnumNames.h), else
+// as numbers.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Load(const Json& j, E& v, LoadContext& ctx, const std::string& path) {
@@ -222,16 +211,6 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return static_cast<int>(v);
   }
 };
-
-// The declared name of an enumerator; its number as text when it has no declared name.
-template <class E>
-requires std::is_enum_v<E> std::string EnumName(E v) {
-  if constexpr (EnumNames<E>::defined) {
-    auto i = static_cast<size_t>(v);
-    if (i < EnumNames<E>::names.size()) return std::string(EnumNames<E>::names[i]);
-  }
-  return std::to_string(static_cast<long long>(v));
-}
 
 // An object reference: the id of an object of the same file (or null).
 template <>

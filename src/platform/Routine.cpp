@@ -65,4 +65,10 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
   p.frame = w ? w->frameCount() : 0;
 }
 
+float detail::FrameTime() { return Time::deltaTime(); }
+
+void detail::WaitOnSteps(Routine::Handle h, std::function<bool()> step) {
+  WaitAwaiter{WaitKind::Until, 0, std::move(step)}.await_suspend(h);
+}
+
 }  // namespace noctel

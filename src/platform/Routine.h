@@ -2,10 +2,12 @@
 // Timed routines: C++20 coroutines owned by a component. The first step runs when the routine
 // is started; afterwards it waits for the next frame, for seconds of frame time, for a condition
 // or for another routine, and it ends with its component's object.
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace noctel {
 
@@ -107,6 +109,66 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> p) {
 }
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> p) {
   return {WaitKind::While, 0, std::move(p)};
+}
+
+// ---- waits that work every frame ----
+// Each takes its first step at once, in the frame the routine reaches it, then one step a frame
+// (in the routines' turn); the routine goes on in the first frame whose step finds it over.
+// Their callables are kept by value: capture by reference ([&], [this]).
+
+namespace detail {
+float FrameTime();  // this frame's time, scaled, as the routines' own float sums count it
+void WaitOnSteps(Routine::Handle h, std::function<bool()> step);
+
+template <class Step>
+struct StepAwaiter {
+  Step step;  // true once the wait is over
+  bool await_ready() { return step(); }
+  void await_suspend(Routine::Handle h) { WaitOnSteps(h, std::move(step)); }
+  void await_resume() const noexcept {}
+};
+template <class Step>
+StepAwaiter(Step) -> StepAwaiter<Step>;
+}  // namespace detail
+
+// co_await Over(seconds, [&](float progress) { ... }); adds each frame's time, then calls back
+// with the time so far over `seconds`, at most 1; over once the sum reaches `seconds` (at once
+// when that is 0 or less). A callback that returns false ends the wait there, as when what it
+// moves is gone.
+template <class PerFrame>
+auto Over(float seconds, PerFrame perFrame) {
+  return detail::StepAwaiter{[seconds, perFrame, elapsed = 0.f]() mutable {
+    if (!(elapsed < seconds)) return true;
+    elapsed += detail::FrameTime();
+    const float progress = std::min(elapsed / seconds, 1.f);
+    if constexpr (std::is_same_v<decltype(perFrame(progress)), bool>)
+      return !perFrame(progress);
+    else
+      perFrame(progress);
+    return false;
+  }};
+}
+
+// co_await ForSeconds(seconds); until the frame times summed reach `seconds`.
+inline auto ForSeconds(float seconds) {
+  return Over(seconds, [](float) {});
+}
+
+// co_await Countdown(seconds); takes each frame's time off `seconds` while what is left is 0 or
+// more, so it lasts a little more than `seconds`, never exactly as long.
+inline auto Countdown(float seconds) {
+  return detail::StepAwaiter{[left = seconds]() mutable {
+    if (!(left >= 0)) return true;
+    left -= detail::FrameTime();
+    return false;
+  }};
+}
+
+// co_await Until([&] { return ...; }); over at once when the condition holds already, else in
+// the first later frame in which it holds.
+template <class Condition>
+auto Until(Condition condition) {
+  return detail::StepAwaiter{[condition]() mutable { return static_cast<bool>(condition()); }};
 }
 
 }  // namespace noctel

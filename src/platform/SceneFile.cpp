@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/ProjectSettings.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -914,5 +915,10 @@ Json DumpWorld(World& world) {
   d["objects"] = objs;
   return d;
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Prefabs::Clear);
+}  // namespace
 
 }  // namespace noctel

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -15,6 +16,7 @@ void ResetInstanceIds();
 
 namespace {
 World* g_current = nullptr;
+Scene g_noScene;  // the active scene while no world runs
 
 std::vector<std::pair<int, World::SystemFactory>>& Factories() {
   static std::vector<std::pair<int, World::SystemFactory>> f;
@@ -23,6 +25,20 @@ std::vector<std::pair<int, World::SystemFactory>>& Factories() {
 
 // A frame time summed to a wait's length counts as reaching it despite rounding.
 constexpr double kWaitEpsilon = 1e-9;
+
+// A condition may do a wait's work (a fade, a slide): a routine stopped from there ends after it.
+// False while the wait goes on or once the routine has ended.
+bool AskCondition(RoutineSlot& slot) {
+  slot.running = true;
+  const bool holds = slot.handle.promise().predicate();
+  slot.running = false;
+  if (slot.stopRequested) {
+    slot.stopRequested = false;
+    slot.Finish();
+    return false;
+  }
+  return holds;
+}
 
 template <class F>
 void ForSubtree(GameObject* go, F&& f) {
@@ -155,7 +171,8 @@ void World::RunRoutines() {
         ready = later && p.elapsed + kWaitEpsilon >= p.seconds;
         break;
       case WaitKind::Until:
-        ready = later && (!p.predicate || p.predicate());
+        if (later && p.predicate && !AskCondition(*slot)) continue;  // may have ended it
+        ready = later;
         break;
       case WaitKind::While:
         ready = later && (!p.predicate || !p.predicate());
@@ -268,59 +285,18 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnActivated(GameObject* go) { Wake(go); }
 
-const std::vector<size_t>& World::TakersOf(Component* c) {
-  const std::type_info* kind = &typeid(*c);
-  auto it = takers_.find(kind);
-  if (it != takers_.end()) return it->second;
-  std::vector<size_t> takers;
-  for (size_t i = 0; i < typeCaches_.size(); ++i)
-    if (typeCaches_[i].second.cast(c)) takers.push_back(i);
-  return takers_.emplace(kind, std::move(takers)).first->second;
-}
-
 void World::ComponentAdded(Component* c) {
-  if (!forgotten_.empty()) FlushForgotten();  // c may stand where one of them stood
   c->frameCalls_ = c->FrameCalls();
   if (c->frameCalls_) {
     c->frameIndex_ = framed_.size();
     framed_.push_back(c);
   }
-  for (size_t i : TakersOf(c)) typeCaches_[i].second.Offer(c);
+  byType_.Added(c);
 }
 
 void World::ComponentRemoved(Component* c) {
   if (c->frameCalls_) framed_[c->frameIndex_] = nullptr;
-  bool deep = false;
-  for (size_t i : TakersOf(c)) deep |= !typeCaches_[i].second.ForgetRecent(c);
-  if (deep) forgotten_.push_back(c);
-}
-
-bool World::TypeCache::ForgetRecent(Component* c) {
-  // Recent objects go first (waves, footprints): a few from the back.
-  constexpr size_t kRecent = 32;
-  for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
-    if (owners[i] == c) {
-      owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
-    }
-  return false;
-}
-
-void World::FlushForgotten() {
-  std::sort(forgotten_.begin(), forgotten_.end());
-  for (auto& [kind, cache] : typeCaches_) {
-    size_t kept = 0;
-    for (size_t i = 0; i < cache.owners.size(); ++i) {
-      if (std::binary_search(forgotten_.begin(), forgotten_.end(), cache.owners[i])) continue;
-      cache.owners[kept] = cache.owners[i];
-      cache.items[kept] = cache.items[i];
-      ++kept;
-    }
-    cache.owners.resize(kept);
-    cache.items.resize(kept);
-  }
-  forgotten_.clear();
+  byType_.Removed(c);
 }
 
 void World::OnDeactivated(GameObject* go) {
@@ -423,7 +399,7 @@ void World::Compact() {
   needsCompact_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-  if (!forgotten_.empty()) FlushForgotten();
+  byType_.Flush();
   std::erase(framed_, nullptr);
   for (size_t i = 0; i < framed_.size(); ++i) framed_[i]->frameIndex_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
@@ -548,12 +524,14 @@ void SceneManager::LoadScene(const std::string& name) {
 void SceneManager::LoadScene(int buildIndex) {
   if (g_current) g_current->LoadScene(buildIndex);
 }
-Scene& SceneManager::GetActiveScene() {
-  static Scene none;
-  return g_current ? g_current->activeScene() : none;
-}
+Scene& SceneManager::GetActiveScene() { return g_current ? g_current->activeScene() : g_noScene; }
 int SceneManager::sceneCountInBuildSettings() {
   return static_cast<int>(ProjectSettings::Get().scenes.size());
 }
+
+namespace {
+// No scene once each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { g_noScene = Scene{}; });
+}  // namespace
 
 }  // namespace noctel

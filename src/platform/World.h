@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ComponentsByType.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
@@ -75,19 +76,7 @@ class World {
   // components come and go, so finding objects by type each frame costs no cast per component.
   template <class T>
   const std::vector<void*>& ComponentsOfType() {
-    // A handful of types are asked for: a short list searched by the type's identity beats a
-    // map ordered by type names.
-    const std::type_info* key = &typeid(T);
-    if (!forgotten_.empty()) FlushForgotten();
-    for (auto& [k, cache] : typeCaches_)
-      if (k == key) return cache.items;
-    TypeCache cache;
-    cache.cast = [](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); };
-    for (Component* c : components_)
-      if (c) cache.Offer(c);
-    typeCaches_.emplace_back(key, std::move(cache));
-    takers_.clear();  // every kind of component may be taken by the new list
-    return typeCaches_.back().second.items;
+    return byType_.Of<T>(components_);
   }
   GameObject* FindByInstanceID(int64_t id) const;
   void ApplicationPause(bool paused);
@@ -163,27 +152,7 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::shared_ptr<RoutineSlot>> routines_;
   bool needsCompact_ = false;
-  struct TypeCache {
-    void* (*cast)(Component*) = nullptr;
-    std::vector<void*> items;
-    std::vector<Component*> owners;  // the component behind each item
-    void Offer(Component* c) {
-      if (void* p = cast(c)) {
-        items.push_back(p);
-        owners.push_back(c);
-      }
-    }
-    bool ForgetRecent(Component* c);  // false when it lies deeper than the latest few
-  };
-  // Components gone that still stand deep in the lists above: a level's teardown takes them out
-  // in one pass, before the lists are read or grow.
-  std::vector<Component*> forgotten_;
-  void FlushForgotten();
-  std::vector<std::pair<const std::type_info*, TypeCache>> typeCaches_;
-  // For each kind of component made so far, the lists above that take it: waves and footprints
-  // come and go every frame, and most lists take none of their parts.
-  std::unordered_map<const std::type_info*, std::vector<size_t>> takers_;
-  const std::vector<size_t>& TakersOf(Component* c);
+  ComponentsByType byType_;
   void ComponentAdded(Component* c);
   void ComponentRemoved(Component* c);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The floor under the player: set by floor zones, it picks the footstep sounds and splashes.
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
 
 namespace noctel {
 

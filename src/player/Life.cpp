@@ -51,13 +51,9 @@ void Life::Lost() {
 Routine Life::FadeAndDie() {
   if (backgroundDie) backgroundDie->SetEnabled(true);
   if (Swipe* swipe = FindObjectOfType<Swipe>()) swipe->SetEnabled(false);
-  const float duration = kFadeDuration;
-  float elapsed = 0;
-  do {
-    elapsed += Time::deltaTime();
-    if (backgroundDie) backgroundDie->color = Blend(Color::clear(), backColor, elapsed / duration);
-    co_await NextFrame();
-  } while (elapsed < duration);
+  co_await Over(kFadeDuration, [this](float t) {
+    if (backgroundDie) backgroundDie->color = Blend(Color::clear(), backColor, t);
+  });
   if (lost) {
     lost->SetActive(true);
     Speech::SpeakPanel(*lost);
@@ -65,12 +61,7 @@ Routine Life::FadeAndDie() {
 }
 
 Routine Life::DeathAndDecay() {
-  const float duration = kDecayDuration;
-  float elapsed = 0;
-  do {
-    elapsed += Time::deltaTime();
-    co_await NextFrame();
-  } while (elapsed < duration);
+  co_await ForSeconds(kDecayDuration);
   if (SaveAlert* alert = GetComponentInParent<SaveAlert>()) alert->StopAlert();
 }
 

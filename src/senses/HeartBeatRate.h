@@ -1,6 +1,6 @@
 #pragma once
 // How fast the player's heart beats: no zombie near, one in hearing range, one within a unit.
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
 
 namespace noctel {
 

@@ -63,12 +63,7 @@ Routine Sonar::MultipleWave(float angle_i, Vec2 /*point*/, Vec2 direction) {
 }
 
 Routine Sonar::ResetEcholocate() {
-  float elapsed = 0;
-  const float duration = kAudibleSeconds;
-  do {
-    elapsed += Time::deltaTime();
-    co_await NextFrame();
-  } while (elapsed < duration);
+  co_await ForSeconds(kAudibleSeconds);
   playerEcholocate = false;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/LocalizationSystem.h"
 
+#include "platform/Services.h"
+
 namespace noctel {
 
 void LocalizationSystem::Init() {
@@ -48,5 +50,10 @@ void LocalizationSystem::Reset() {
   localisedKO.clear();
   isInit = false;
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&LocalizationSystem::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -69,17 +69,13 @@ Vec2 SystemInfoTxt::FreeStart(Vec2 start, float lineHeight) {
 }
 
 Routine SystemInfoTxt::SlowShade(Vec2 startPos, Ref<GameObject> sysInfo) {
-  float elapsed = 0;
   const Vec2 end = startPos + Vec2{0, kRise};
-  while (elapsed < kDuration) {
-    elapsed += Time::deltaTime();
-    if (!sysInfo) co_return;  // removed by someone else
-    if (auto* rt = sysInfo->GetComponent<RectTransform>()) {
-      const float f = std::min(elapsed / kDuration, 1.0f);
+  co_await Over(kDuration, [&](float f) {
+    if (!sysInfo) return false;  // removed by someone else
+    if (auto* rt = sysInfo->GetComponent<RectTransform>())
       rt->SetAnchoredPosition(startPos + (end - startPos) * f);
-    }
-    co_await NextFrame();
-  }
+    return true;
+  });
   if (sysInfo) Destroy(sysInfo.get());
 }
 

@@ -116,7 +116,7 @@ TEST(HeadlessRun, ADumpOfTextThatIsNotUtf8IsWrittenReplaced) {
   const std::string dump = ReadFile(p / "d.json");
   ASSERT_FALSE(dump.empty());
   EXPECT_NE(dump.find("Lvl\xEF\xBF\xBD"), std::string::npos);
-  EXPECT_NO_THROW(Json::parse(dump));
+  EXPECT_NO_THROW(EXPECT_TRUE(Json::parse(dump).is_object()));
 }
 
 // Known keys stored as the other kind: a returning player stays one, and nothing is overwritten.

@@ -26,6 +26,13 @@
 
 extern char** environ;
 
+// clang names its AddressSanitizer by a feature test, not GCC's macro.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NOCTEL_CLANG_ASAN 1
+#endif
+#endif
+
 namespace noctel {
 namespace {
 
@@ -199,7 +206,7 @@ class WindowRun : public ::testing::Test {
                                                             {"SDL_VIDEODRIVER", nullptr},
                                                             {"NOCTEL_ASSETS", assets.c_str()},
                                                             {"SDL_AUDIODRIVER", "dummy"}};
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(NOCTEL_CLANG_ASAN)
     // The system's GL driver is unloaded when the window closes, and the memory it still held
     // then reads as leaked from an unknown module, which no suppression can name. Loaded up
     // front it stays, and what remains are the library leaks named in lsan-window.supp.

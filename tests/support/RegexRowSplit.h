@@ -4,10 +4,14 @@
 // for the hand-written split in tests, and the slow side of its benchmark.
 
 // GCC 12 sees uninitialised members inside its own regex compiler when sanitizers are on.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <vector>
 

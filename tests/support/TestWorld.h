@@ -14,6 +14,7 @@
 #include "platform/ProjectSettings.h"
 #include "platform/Random.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
 #include "support/TempFolder.h"
 
 namespace noctel::testing_support {
@@ -33,13 +34,9 @@ class TestServices {
     ProjectSettings::Load(Application::assetsDir() / "project.json");
     Prefabs::Clear();
   }
-  ~TestServices() {
-    PlayerPrefs::Close();
-    Clock::UseSystem();
-    Prefabs::Clear();
-    Debug::Reset();
-  }
   TempFolder profile;
+  // Made after the profile and gone before it: the store closes while its folder is there.
+  Services services;
 };
 
 class TestWorld : public TestServices {

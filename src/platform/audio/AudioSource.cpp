@@ -60,8 +60,8 @@ float AudioSource::GainAndPan(const Voice& v, const std::optional<Vec2>& listene
   return gain;
 }
 
-AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> c, bool looping,
-                                      bool oneShot, float volumeScale) {
+AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> c, bool looping,
+                                           bool oneShot, float volumeScale) {
   Voice v;
   v.clip = std::move(c);
   v.loop = looping;
@@ -104,7 +104,7 @@ void AudioSource::Play() {
     if (AudioSystem* sys = system()) sys->mixer().Stop(main_->id);
     main_.reset();
   }
-  main_ = Start(c, loop, false, 1);
+  main_ = StartVoice(c, loop, false, 1);
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale) {
@@ -113,7 +113,7 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
   if (!oneShot || !CanPlay()) return;
-  oneShots_.push_back(Start(std::move(oneShot), false, true, volumeScale));
+  oneShots_.push_back(StartVoice(std::move(oneShot), false, true, volumeScale));
 }
 
 void AudioSource::Stop() { StopAll(); }

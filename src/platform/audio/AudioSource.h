@@ -76,7 +76,8 @@ class AudioSource : public Component {
     bool placed = false;  // a placing mixer was given its position
     Vec2 sentPosition;
   };
-  Voice Start(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot, float volumeScale);
+  Voice StartVoice(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot,
+                   float volumeScale);
   void Advance(double dt, uint64_t frame, AudioMixer& mixer);
   void Mix(const std::optional<Vec2>& listener, AudioMixer& mixer);
   void StopAll();

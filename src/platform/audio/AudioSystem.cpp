@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -160,5 +161,10 @@ void AudioSystem::OnApplicationPause(bool paused) {
   paused_ = paused;
   mixer_->Pause(paused);
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { g_headless = true; });
+}  // namespace
 
 }  // namespace noctel

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
 #include "platform/ProjectSettings.h"
+#include "platform/Services.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace noctel {
@@ -32,5 +33,11 @@ void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
   return !ProjectSettings::Get().LayersCollide(layer1, layer2);
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices =
+    Services::Register([] { Physics2D::queriesHitTriggers = true; });
+}  // namespace
 
 }  // namespace noctel

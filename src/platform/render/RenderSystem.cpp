@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ScriptActions.h"
+#include "platform/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Font.h"
@@ -438,6 +439,11 @@ namespace {
                           });
   return true;
 }();
+}  // namespace
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { g_debugView = false; });
 }  // namespace
 
 }  // namespace noctel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
+
 namespace noctel {
 
 namespace {
@@ -19,5 +21,11 @@ void Screen::SetSize(int width, int height) {
   g_width = std::max(1, width);
   g_height = std::max(1, height);
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices =
+    Services::Register([] { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); });
+}  // namespace
 
 }  // namespace noctel

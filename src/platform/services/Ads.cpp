@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/ScriptActions.h"
+#include "platform/Services.h"
 #include "platform/services/ServicesConfig.h"
 
 namespace noctel {
@@ -169,6 +170,11 @@ namespace {
   return true;
 }();
 
+}  // namespace
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&Advertisement::Reset);
 }  // namespace
 
 }  // namespace noctel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 
 namespace noctel {
@@ -172,5 +173,10 @@ void CameraShaker::OnDestroy() {
   RemoveOffset();
   if (g_instance.get() == this) g_instance = nullptr;
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register([] { g_instance = nullptr; });
+}  // namespace
 
 }  // namespace noctel

@@ -80,7 +80,6 @@ class CameraShaker : public Component {
   float restRotation_ = 0, shakenRotation_ = 0;
   Vec3 offset_;
   float roll_ = 0;
-  uint64_t lastFrame_ = 0;
 };
 
 }  // namespace noctel

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/Application.h"
+#include "platform/Services.h"
 #include "platform/services/ServicesConfig.h"
 
 namespace noctel {
@@ -141,5 +142,10 @@ std::vector<GameServicesRecord> GameServices::ReadRecord() {
 }
 
 void GameServices::Reset() { S() = ServicesState{}; }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&GameServices::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ScriptActions.h"
+#include "platform/Services.h"
 
 namespace noctel {
 
@@ -112,6 +113,11 @@ namespace {
   return true;
 }();
 
+}  // namespace
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&ReviewFlow::Reset);
 }  // namespace
 
 }  // namespace noctel

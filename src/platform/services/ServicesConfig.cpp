@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/Services.h"
+
 namespace noctel {
 
 namespace {
@@ -157,5 +159,10 @@ std::filesystem::path ServicesConfig::DefaultFile() {
   if (const char* env = std::getenv("NOCTEL_SERVICES_CONFIG"); env && *env) return env;
   return Application::assetsDir() / "services.json";
 }
+
+namespace {
+// Back to its start state when each run's services go.
+[[maybe_unused]] const bool kResetWithServices = Services::Register(&ServicesConfig::Reset);
+}  // namespace
 
 }  // namespace noctel

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
 
 namespace noctel {
 
