@@ -227,9 +227,9 @@ class WindowRun : public ::testing::Test {
     env.push_back({"LD_PRELOAD", preload.c_str()});
 #endif
     if (path) env.push_back({"PATH", path});
-    for (auto& [name, value] : extraEnv) {  // over the ones above
-      std::erase_if(env, [&](const auto& e) { return e.first == name; });
-      env.push_back({name, value});
+    for (const auto& extra : extraEnv) {  // over the ones above
+      std::erase_if(env, [&](const auto& e) { return e.first == extra.first; });
+      env.push_back(extra);
     }
     std::vector<std::string> args = {NOCTEL_BINARY,      "--frames",     "10", "--profile",
                                      profile().string(), "--screenshot", shot};
