@@ -301,7 +301,8 @@ class MapReader {
 
   // The shared parts with the start, the next level and the level's own objects. The next
   // level is the managers' override; the world objects follow the player, the action panels go
-  // before the interface so that its death overlay covers them.
+  // before the shared panels and the interface, so that a letter being read and the death
+  // overlay cover them.
   bool Merge(const Json& shared, const Json& world, const Json& ui) {
     Json wx = World(map_.start);
     double sx = wx[0], sy = wx[1];
@@ -309,7 +310,7 @@ class MapReader {
     std::set<std::string> set;
     for (Json o : shared["objects"]) {
       std::string id = o.value("id", "");
-      if (id == "ui") {
+      if (id == "panels") {
         for (auto& u : ui) out.push_back(u);
         set.insert(id);
       }
@@ -330,7 +331,7 @@ class MapReader {
     if (set.size() != 5)
       return Fail("levels/LevelShared.json",
                   "needs the objects \"managers\" (overriding gameManagement's GameManagement), "
-                  "\"camera\", \"destination\", \"player\" and \"ui\"");
+                  "\"camera\", \"destination\", \"player\" and \"panels\"");
     Json rows = Json::array();
     for (auto row : map_.rows) {
       for (char& c : row)

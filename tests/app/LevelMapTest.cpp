@@ -159,7 +159,8 @@ TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
 }
 
 // The level goes into the shared template by place: its world after the player, its action
-// panels on the interface's canvas before the interface, whose death overlay must cover them.
+// panels on the interface's canvas before the shared panels and the interface: a letter being
+// read and the death overlay cover them.
 TEST(LevelMapTest, TheLevelsObjectsGoBesideTheSharedPrefabs) {
   TestWorld world;
   LevelMap map = Load(Fixture("sound.map"));
@@ -169,7 +170,8 @@ TEST(LevelMapTest, TheLevelsObjectsGoBesideTheSharedPrefabs) {
     return o ? o - &map.doc["objects"][0] : -1;
   };
   EXPECT_LT(at("player"), at("level"));
-  EXPECT_LT(at("notePanel"), at("ui"));
+  EXPECT_LT(at("notePanel"), at("panels"));
+  EXPECT_LT(at("panels"), at("ui"));
   EXPECT_EQ((*Object(map, "notePanel"))["parent"], "ui/levelUI");
 }
 
