@@ -299,37 +299,39 @@ class MapReader {
     return Merge(shared, world, ui);
   }
 
-  // The shared parts with the start, the next level and the level's own objects; the world
-  // objects follow the music, the action panels go before the death overlay so it covers them.
+  // The shared parts with the start, the next level and the level's own objects. The next
+  // level is the managers' override; the world objects follow the player, the action panels go
+  // before the shared panels and the interface, so that a letter being read and the death
+  // overlay cover them.
   bool Merge(const Json& shared, const Json& world, const Json& ui) {
     Json wx = World(map_.start);
     double sx = wx[0], sy = wx[1];
     Json out = Json::array();
-    bool placedWorld = false, placedUi = false;
     std::set<std::string> set;
     for (Json o : shared["objects"]) {
       std::string id = o.value("id", "");
-      if (id == "player" || id == "destination" || id == "camera" || id == "gameManagement")
-        set.insert(id);
-      if (id == "deathOverlay") {
+      if (id == "panels") {
         for (auto& u : ui) out.push_back(u);
-        placedUi = true;
+        set.insert(id);
       }
       if (id == "player") o["position"] = {sx, sy, -1};
       if (id == "destination") o["position"] = {sx, sy};
       if (id == "camera") o["position"] = {sx, sy - 0.3, -10};
-      if (id == "gameManagement") o["components"][0]["fields"]["sceneToLoad"] = map_.next;
-      out.push_back(o);
-      if (id == "music") {
-        for (auto& wo : world) out.push_back(wo);
-        placedWorld = true;
+      if (id == "managers") {
+        Json& fields = o["override"]["gameManagement"]["components"][0]["fields"];
+        if (!fields.is_object()) break;
+        fields["sceneToLoad"] = map_.next;
       }
+      if (id == "player" || id == "destination" || id == "camera" || id == "managers")
+        set.insert(id);
+      out.push_back(o);
+      if (id == "player")
+        for (auto& wo : world) out.push_back(wo);
     }
-    // The start and the next level are set on these; the level's objects go beside the others.
-    if (!placedWorld || !placedUi || set.size() != 4)
+    if (set.size() != 5)
       return Fail("levels/LevelShared.json",
-                  "needs the objects \"player\", \"destination\", \"camera\", "
-                  "\"gameManagement\", \"music\" and \"deathOverlay\"");
+                  "needs the objects \"managers\" (overriding gameManagement's GameManagement), "
+                  "\"camera\", \"destination\", \"player\" and \"panels\"");
     Json rows = Json::array();
     for (auto row : map_.rows) {
       for (char& c : row)

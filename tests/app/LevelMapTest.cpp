@@ -121,6 +121,7 @@ TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
   TestWorld world;
   TempFolder folder;
   std::string text = ReadFile(Fixture("sound.map"));
+  text.replace(text.find("\"next\": \"Menu\""), 14, "\"next\": \"Lvl1\"");
   text.insert(text.rfind('}'),
               ",\n  \"areas\": [{\"kit\": \"zone\", \"id\": \"Yard\", "
               "\"cells\": [5, 1, 4, 2]}]\n");
@@ -150,7 +151,28 @@ TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
   }
   EXPECT_EQ((*Object(map, "walker"))["components"][0]["fields"]["patrolPoint"],
             (Json{"walkerPoint1", "walkerPoint2"}));
-  EXPECT_EQ((*Object(map, "gameManagement"))["components"][0]["fields"]["sceneToLoad"], "Menu");
+  // The next level is the managers' override, not a copied object's field.
+  EXPECT_EQ(
+      (*Object(map,
+               "managers"))["override"]["gameManagement"]["components"][0]["fields"]["sceneToLoad"],
+      "Lvl1");
+}
+
+// The level goes into the shared template by place: its world after the player, its action
+// panels on the interface's canvas before the shared panels and the interface: a letter being
+// read and the death overlay cover them.
+TEST(LevelMapTest, TheLevelsObjectsGoBesideTheSharedPrefabs) {
+  TestWorld world;
+  LevelMap map = Load(Fixture("sound.map"));
+  auto at = [&](const std::string& id) {
+    const Json* o = Object(map, id);
+    EXPECT_TRUE(o) << id;
+    return o ? o - &map.doc["objects"][0] : -1;
+  };
+  EXPECT_LT(at("player"), at("level"));
+  EXPECT_LT(at("notePanel"), at("panels"));
+  EXPECT_LT(at("panels"), at("ui"));
+  EXPECT_EQ((*Object(map, "notePanel"))["parent"], "ui/levelUI");
 }
 
 TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {

@@ -162,7 +162,7 @@ TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
   ASSERT_TRUE(l.Active("WinPanel"));
   l.Named("ContinueButton").GetComponent<Button>()->Press();
   l.t.Step();
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl3");
 }
 
 }  // namespace

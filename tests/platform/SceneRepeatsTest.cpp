@@ -1,6 +1,7 @@
 // Object entries are written once: what every level shares lives in a prefab that the level
 // places, so a fix to it is one edit. An entry of more than a few lines that appears twice
-// across the shipped scenes (ids and layout aside from their text) fails here.
+// across the shipped scenes (ids and layout aside) fails here. An entry's size is counted in its
+// keys and values, so that a scene written one entry a line is measured as one laid out by hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +16,28 @@ namespace noctel {
 namespace {
 
 constexpr int kFewLines = 3;
+// The most a hand-written line of a scene holds: Lvl1's three-line action panels are 36.
+constexpr int kKeysAndValuesPerLine = 12;
 
 struct Entry {
   std::string where;  // file and line
-  int lines;
+  int size;           // keys and values
 };
+
+// Keys and values of an entry, however it is laid out.
+int Size(const Json& j) {
+  if (j.is_object()) {
+    int n = 0;
+    for (auto& [key, value] : j.items()) n += 1 + Size(value);
+    return n;
+  }
+  if (j.is_array()) {
+    int n = 0;
+    for (auto& v : j) n += Size(v);
+    return n;
+  }
+  return 1;
+}
 
 // The top-level entries of a document's "objects" array, as text, with their first line.
 std::vector<std::pair<int, std::string>> ObjectEntries(const std::string& text) {
@@ -63,12 +81,12 @@ TEST(ShippedScenes, NoObjectEntryOfMoreThanAFewLinesIsWrittenTwice) {
     std::stringstream text;
     text << in.rdbuf();
     for (auto& [line, entry] : ObjectEntries(text.str())) {
-      int lines = 1 + static_cast<int>(std::count(entry.begin(), entry.end(), '\n'));
-      if (lines <= kFewLines) continue;
       Json parsed = Json::parse(entry);
+      int size = Size(parsed);
+      if (size <= kFewLines * kKeysAndValuesPerLine) continue;
       parsed.erase("id");
       seen[parsed.dump()].push_back(
-          {f.path().filename().string() + ":" + std::to_string(line), lines});
+          {f.path().filename().string() + ":" + std::to_string(line), size});
     }
   }
   ASSERT_FALSE(seen.empty()) << "no scene entries found under " << folder;
@@ -76,10 +94,24 @@ TEST(ShippedScenes, NoObjectEntryOfMoreThanAFewLinesIsWrittenTwice) {
     if (places.size() < 2) continue;
     std::string where;
     for (auto& p : places) where += " " + p.where;
-    ADD_FAILURE() << places[0].lines << "-line entry written " << places.size()
+    ADD_FAILURE() << "entry of " << places[0].size << " keys and values written " << places.size()
                   << " times (make it a prefab, or a prefab's override):" << where << "\n"
                   << json.substr(0, 200);
   }
+}
+
+TEST(ShippedScenes, TheRepeatCheckMeasuresAnEntryTheSameOnOneLineOrMany) {
+  const Json oneLine =
+      Json::parse(R"({"id": "a", "components": [{"type": "X", "fields": {"v": [1, 2]}}]})");
+  const Json laidOut = Json::parse(R"({
+    "id": "a",
+    "components": [
+      {"type": "X",
+       "fields": {"v": [1, 2]}}
+    ]})");
+  EXPECT_EQ(Size(oneLine), Size(laidOut));
+  // id, components, type, fields, v: five keys; "a", "X", 1, 2: four values.
+  EXPECT_EQ(Size(oneLine), 9);
 }
 
 TEST(ShippedScenes, TheRepeatCheckSeesEntriesAsTheFileWritesThem) {
