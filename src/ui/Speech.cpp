@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "ui/TextLocaliserUI.h"
 
 namespace noctel {
@@ -79,9 +80,13 @@ bool AnswerGiven() {
   return false;
 }
 
-// A press speaks the pressed button's label, heard before the press changes the scene.
+// A press speaks the pressed button's label, heard before the press changes the scene; so does
+// a button the keys or the pad move the focus to.
 [[maybe_unused]] const bool hooked = [] {
   Button::PressHook() = [](const Button& b) { Speech::SpeakButton(b); };
+  UISystem::FocusHook() = [](Button* b) {
+    if (b) Speech::SpeakButton(*b);
+  };
   return true;
 }();
 

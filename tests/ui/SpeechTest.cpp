@@ -16,6 +16,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "ui/LocalizationSystem.h"
@@ -235,6 +236,28 @@ TEST_F(Spoken, ANewFocusCutsWhatWasStillToBeSaid) {
   auto stops = Mixer().RecordsOf(MixerOp::Stop);
   EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&](auto& r) { return r.voice == cut; }))
       << Log();
+}
+
+TEST_F(Spoken, TheKeysMovingTheFocusSayTheButtonTheyReach) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  PlayerPrefs::SetString(KeyName(KeyPref::level), "Lvl1");
+  LoadLevel("Loader");
+  t.StepSeconds(12);  // the choices, said once
+  Mixer().Clear();
+  for (KeyCode key : {KeyCode::Tab, KeyCode::Tab}) {
+    Input::KeyDown(key);
+    t.Step();
+    Input::KeyUp(key);
+    t.Step();
+  }
+  Button* focused = t.world.GetSystem<UISystem>()->focused();
+  ASSERT_TRUE(focused);
+  const Names said = Said();
+  ASSERT_FALSE(said.empty()) << Log();
+  const Names choices = {"NewGame_id", "Menu_id", "Quit_id"};  // past Continue, the first
+  EXPECT_NE(std::find(choices.begin(), choices.end(), said.back()), choices.end()) << Log();
+  t.StepSeconds(2);
+  EXPECT_EQ(Said().size(), said.size()) << "nothing is said while the focus stays: " << Log();
 }
 
 TEST_F(Spoken, AudioOnlyTellsTheBeaconCountAtTheLevelsStartOneClipAfterTheOther) {

@@ -128,6 +128,12 @@ void UISystem::SetFocus(Button* button) {
   // A listener may add or remove listeners: call a copy.
   auto listeners = focusListeners_;
   for (auto& [id, l] : listeners) l(button);
+  if (FocusHook()) FocusHook()(button);
+}
+
+UISystem::FocusListener& UISystem::FocusHook() {
+  static FocusListener hook;
+  return hook;
 }
 
 int UISystem::AddFocusListener(FocusListener listener) {

@@ -52,6 +52,8 @@ class UISystem : public WorldSystem, public RenderContributor {
   // where spoken menus hook in. Returns an id for RemoveFocusListener.
   using FocusListener = std::function<void(Button*)>;
   int AddFocusListener(FocusListener listener);
+  // Heard by the focus of every screen, as a listener is: the spoken menus' hook, set once.
+  static FocusListener& FocusHook();
   void RemoveFocusListener(int id);
   // The game steers with the arrows this frame and the next; the focus leaves them alone.
   void ClaimArrows();
