@@ -3,7 +3,8 @@
 # through the real binary, headless, each from a fresh profile, and checks the win: the
 # level-end event in the analytics log and the next level in the store.
 # A script names what it proves in a comment line: "# wins LEVEL, stores NEXT"; the last level
-# says "stores nothing" (its win ends the story with the credits, and no level follows).
+# says "stores nothing" (its win ends the story with the credits, and no level follows). Lines
+# "# earns NAME" name achievements the run must earn.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${NOCTEL_BIN:-$root/build/noctel}"
@@ -27,6 +28,12 @@ for script in "$root"/docs/levels/*.win.script; do
   stored="$("$bin" prefs get level --profile "$profile" 2>/dev/null || true)"
   expected="\"$next\""
   [[ $next == nothing ]] && expected=""
+  # "# earns NAME" lines: achievements the win must report to the game services.
+  missing=""
+  while read -r name; do
+    grep -q "\"id\":\"$name\",\"percent\":100" "$profile/gameservices.jsonl" 2>/dev/null ||
+      missing+=" $name"
+  done < <(sed -n 's/^# earns \([A-Za-z0-9]*\).*/\1/p' "$script")
   if [[ $code -ne 0 ]]; then
     echo "FAIL $level: the game exited with $code ($script)"
     tail -5 "$profile/stderr.txt"
@@ -35,6 +42,9 @@ for script in "$root"/docs/levels/*.win.script; do
     # A tap that found no button, or an answer with no video: the script is out of step.
     echo "FAIL $level: the script was refused ($script)"
     grep "script line" "$profile/stderr.txt" | head -5
+    failed=1
+  elif [[ -n $missing ]]; then
+    echo "FAIL $level: not earned:$missing ($script)"
     failed=1
   elif [[ $won == yes && $stored == "$expected" ]]; then
     echo "ok   $level won, stores $next ($(basename "$script"))"
