@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchProfile.h"
 #include "enemies/ZombiePatrol.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -55,22 +56,9 @@ struct FrameTimes {
   }
 };
 
-struct Setup {
-  std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-chase";
-  Setup() {
-    Debug::SetStdout(false);
-    std::filesystem::remove_all(profile);
-    PlayerPrefs::Open(profile);
-    Application::SetPersistentDataPath(profile);
-    Random::InitState(0);
-    Screen::SetSize(540, 960);
-    AudioSystem::UseHeadless(true);
-    ProjectSettings::Load(Application::assetsDir() / "project.json");
-  }
-  ~Setup() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(profile);
-  }
+// The bench's own profile and settings.
+struct Setup : BenchProfile {
+  Setup() : BenchProfile("chase") {}
 };
 
 void BM_ZombiesChase(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchProfile.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -25,7 +26,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr size_t kWaves = 30;  // as in play; LevelFrameWaves takes more
 
 struct FirstLevel {
-  std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-level";
+  BenchProfile run{"level"};
   World world;
   std::vector<Ref<GameObject>> waves;
   int frame = 0;
@@ -33,20 +34,8 @@ struct FirstLevel {
   size_t inFlight = kWaves;
 
   FirstLevel() {
-    Debug::SetStdout(false);
-    std::filesystem::remove_all(profile);
-    PlayerPrefs::Open(profile);
-    Application::SetPersistentDataPath(profile);
-    Random::InitState(0);
-    Screen::SetSize(540, 960);
-    AudioSystem::UseHeadless(true);
-    ProjectSettings::Load(Application::assetsDir() / "project.json");
     world.LoadScene("Lvl1");
     world.Step(kFrame);
-  }
-  ~FirstLevel() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(profile);
   }
 
   // A swipe every 20 frames along the route, and 30 waves in the air.

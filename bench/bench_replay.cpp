@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BenchProfile.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -18,24 +19,12 @@ namespace noctel {
 namespace {
 
 struct FirstLevel {
-  std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-replay";
+  BenchProfile run{"replay"};
   World world;
 
   FirstLevel() {
-    Debug::SetStdout(false);
-    std::filesystem::remove_all(profile);
-    PlayerPrefs::Open(profile);
-    Application::SetPersistentDataPath(profile);
-    Random::InitState(0);
-    Screen::SetSize(540, 960);
-    AudioSystem::UseHeadless(true);
-    ProjectSettings::Load(Application::assetsDir() / "project.json");
     world.LoadScene("Lvl1");
     for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
-  }
-  ~FirstLevel() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(profile);
   }
 };
 

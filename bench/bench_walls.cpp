@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchProfile.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -39,22 +40,9 @@ Json WalledLevel(int walls) {
   return level;
 }
 
-struct Setup {
-  std::filesystem::path profile = std::filesystem::temp_directory_path() / "noctel-bench-walls";
-  Setup() {
-    Debug::SetStdout(false);
-    std::filesystem::remove_all(profile);
-    PlayerPrefs::Open(profile);
-    Application::SetPersistentDataPath(profile);
-    Random::InitState(0);
-    Screen::SetSize(540, 960);
-    AudioSystem::UseHeadless(true);
-    ProjectSettings::Load(Application::assetsDir() / "project.json");
-  }
-  ~Setup() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(profile);
-  }
+// The bench's own profile and settings.
+struct Setup : BenchProfile {
+  Setup() : BenchProfile("walls") {}
 };
 
 // Loads the walled level into a fresh world and runs its first frame.
