@@ -509,15 +509,24 @@ TEST_F(WindowRun, APlayedSessionReplaysHeadlessWithEveryHash) {
     args.insert(args.end(), {"--profile", profile().string()});
     ASSERT_EQ(RunProgram(args, {}, dir.path()).exitCode, 0) << pref;
   }
-  // Through the logo and the loader (Continue) into the first level: the shop and a beacon, a
-  // swipe by hand and by key, the hall zombie's round and a death, a restart, more steps.
+  // About a minute through the logo and the loader (Continue) into the first level: the shop and
+  // a beacon, a swipe by hand and by key, the hall zombie's round and a death, a restart, a pause
+  // and its resume, more steps.
   WriteFile(dir.path() / "play.script",
             "5 tap ContinueButton\n5.8 tap ShopButton\n5.9 tap BuyBeaconButton\n"
             "6.0 tap CloseShop\n6.1 touch down 270 480\n6.15 touch move 330 480\n"
             "6.2 touch move 420 480\n6.25 touch up 420 480\n6.4 key right\n6.5 swipe down\n"
             "6.6 swipe down\n7.4 swipe up\n7.5 swipe up\n7.8 swipe right\n8.1 swipe right\n"
             "8.4 swipe right\n8.7 swipe right\n15.8 tap RestartButton\n16.3 key right\n"
-            "16.6 swipe right\n17.0 swipe down\n17.5 key esc\n19.0 quit\n");
+            "16.6 swipe right\n17.0 swipe down\n17.5 key esc\n18.2 key esc\n"
+            // A minute in all: wandering the level, the hall zombie's round as it comes.
+            "19.0 swipe left\n20.7 swipe up\n22.4 swipe right\n24.1 swipe down\n"
+            "25.8 swipe right\n27.5 swipe up\n29.2 swipe left\n30.9 swipe down\n"
+            "32.6 swipe left\n34.3 swipe up\n36.0 swipe right\n37.7 swipe down\n"
+            "39.4 swipe right\n41.1 swipe up\n42.8 swipe left\n44.5 swipe down\n"
+            "46.2 swipe left\n47.9 swipe up\n49.6 swipe right\n51.3 swipe down\n"
+            "53.0 swipe right\n54.7 swipe up\n"
+            "60.0 quit\n");
   Finished f = Game(
       "540x960", x.display().c_str(), (dir.path() / "played.png").string(),
       {"--frames", "100000", "--lang", "en", "--script", (dir.path() / "play.script").string()});
