@@ -9,9 +9,15 @@ namespace noctel {
 NOCTEL_REGISTER(WorldLabel)
 
 void WorldLabel::Place() {
+  if (!target) {
+    // The label of something no longer there has nothing left to say.
+    if (placed_) gameObject().SetActive(false);
+    return;
+  }
   auto* rt = GetComponent<RectTransform>();
   Camera* cam = Camera::main();
-  if (!rt || !cam || !target) return;
+  if (!rt || !cam) return;
+  placed_ = true;
   Vec3 screen = cam->WorldToScreenPoint(target->transform.position() + Vec3{offset.x, offset.y, 0});
   const Canvas* canvas = GetComponentInParent<Canvas>();
   const float s = canvas ? canvas->scaleFactor() : 1.f;

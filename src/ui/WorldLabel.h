@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a UI element over a point of the level: every frame its pivot goes to where the main
 // camera shows `target` (moved by `offset`, world units). Put it directly under a canvas; a
-// souls pickup's "+N" label follows the pickup this way.
+// souls pickup's "+N" label follows the pickup this way, and goes with it once it is taken.
 #include "platform/Reflection.h"
 
 namespace noctel {
@@ -21,6 +21,7 @@ class WorldLabel : public Component {
 
  private:
   void Place();
+  bool placed_ = false;  // it has followed a target, so a null one is one gone
 };
 
 }  // namespace noctel

@@ -42,6 +42,29 @@ TEST(WorldLabel, ACanvasUnderAPickupCoversTheScreenAndItsLabelStaysOverThePickup
   }
 }
 
+TEST(WorldLabel, GoesWithThePickupItFollowsButALabelWithNoTargetStays) {
+  ScreenSize screen(540, 960);
+  TestWorld t;
+  ASSERT_TRUE(t.Load(R"({"objects": [
+    {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"id": "pickup", "name": "Pickup", "position": [2, 3]},
+    {"id": "ui", "components": [{"type": "Canvas"}]},
+    {"id": "label", "name": "Label", "parent": "ui",
+     "components": [{"type": "RectTransform"}, {"type": "WorldLabel", "fields": {"target": "pickup"}}]},
+    {"id": "still", "name": "Still", "parent": "ui",
+     "components": [{"type": "RectTransform"}, {"type": "WorldLabel"}]}
+  ]})"));
+  t.Step();
+  GameObject* label = GameObject::Find("Label");
+  ASSERT_TRUE(label && label->activeSelf());
+  // The pickup taken: its "+N" does not stay behind on the screen.
+  Destroy(GameObject::Find("Pickup"));
+  t.Step();
+  t.Step();
+  EXPECT_FALSE(label->activeSelf());
+  EXPECT_TRUE(GameObject::Find("Still")->activeSelf());
+}
+
 TEST(Image, ItsOwnMaterialFadesIt) {
   ScreenSize screen(1080, 1920);
   TestWorld t;
