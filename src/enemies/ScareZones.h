@@ -10,13 +10,8 @@ template <class Scare>
 bool AddScareZoneOutlines() {
   DebugDraw::AddSource([](World&) {
     for (Scare* s : FindObjectsOfType<Scare>()) {
-      Transform& t = s->transform();
-      const Vec2 scale = t.localScale;
-      for (BoxCollider2D* box : s->gameObject().template GetComponents<BoxCollider2D>()) {
-        if (!box->isTrigger) continue;
-        DebugDraw::Rect(t.position().xy() + Vec2{box->offset.x * scale.x, box->offset.y * scale.y},
-                        {box->size.x * scale.x, box->size.y * scale.y}, t.rotation(), s->zoneColor);
-      }
+      for (BoxCollider2D* box : s->gameObject().template GetComponents<BoxCollider2D>())
+        if (box->isTrigger) DebugDraw::Box(s->transform(), box->offset, box->size, s->zoneColor);
     }
   });
   return true;

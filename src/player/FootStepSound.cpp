@@ -23,13 +23,8 @@ namespace {
 [[maybe_unused]] const bool kZoneOutlines =
     (DebugDraw::AddSource([](World&) {
        for (FootStepSound* z : FindObjectsOfType<FootStepSound>()) {
-         BoxCollider2D* box = z->zoneCollider.get();
-         if (!box) continue;
-         Transform& t = z->transform();
-         Vec2 scale = t.localScale;
-         Vec2 size{box->size.x * scale.x, box->size.y * scale.y};
-         DebugDraw::Rect(t.position().xy() + Vec2{box->offset.x * scale.x, box->offset.y * scale.y},
-                         size, t.rotation(), z->zoneColor);
+         if (BoxCollider2D* box = z->zoneCollider.get())
+           DebugDraw::Box(z->transform(), box->offset, box->size, z->zoneColor);
        }
      }),
      true);

@@ -13,6 +13,7 @@
 
 namespace noctel {
 
+class Transform;
 class World;
 
 class DebugDraw {
@@ -27,6 +28,8 @@ class DebugDraw {
   static void Rect(Vec2 centre, Vec2 size, float angleDegrees = 0, Color color = kDefault,
                    float seconds = 0);
   static void Cross(Vec2 at, float size, Color color = kDefault, float seconds = 0);
+  // A box shape of an object: `offset` and `size` in its own space, scaled and turned with it.
+  static void Box(const Transform& on, Vec2 offset, Vec2 size, Color color = kDefault);
 
   using Source = std::function<void(World&)>;
   static void AddSource(Source source);

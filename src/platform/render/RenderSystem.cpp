@@ -307,6 +307,12 @@ void DebugDraw::Rect(Vec2 centre, Vec2 size, float angleDegrees, Color color, fl
   for (int i = 0; i < 4; ++i) Line(c[i], c[(i + 1) % 4], color, seconds);
 }
 
+void DebugDraw::Box(const Transform& on, Vec2 offset, Vec2 size, Color color) {
+  const Vec2 scale = on.localScale;
+  Rect(on.position().xy() + Vec2{offset.x * scale.x, offset.y * scale.y},
+       {size.x * scale.x, size.y * scale.y}, on.rotation(), color);
+}
+
 void DebugDraw::Cross(Vec2 at, float size, Color color, float seconds) {
   float h = size * 0.5f;
   Line(at + Vec2{-h, -h}, at + Vec2{h, h}, color, seconds);
