@@ -29,7 +29,7 @@ using testing_support::TestWorld;
 
 // A player who does nothing is still alive after 10 s, in every level.
 TEST(FairStart, AnIdlePlayerSurvivesTheFirstTenSecondsOfEveryLevel) {
-  for (const char* scene : {"Lvl1", "Lvl2", "Tutorial"}) {
+  for (const char* scene : {"Lvl1", "Lvl2", "Lvl3", "Lvl4", "Lvl5", "Lvl6", "Lvl7", "Tutorial"}) {
     testing_support::LevelRun r =
         testing_support::PlayScene(scene, "10.0 dump DUMP0\n10.1 quit\n", 1);
     Json player = testing_support::ObjectNamed(r.dumps[0], "Player");
