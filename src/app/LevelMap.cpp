@@ -124,21 +124,59 @@ class MapReader {
   bool Legend(const Json& doc) {
     if (!doc.contains("legend") || !doc["legend"].is_object())
       return Fail("$.legend", "expected an object mapping characters to kits");
-    for (auto& [key, entry] : doc["legend"].items()) {
+    for (auto& [key, value] : doc["legend"].items()) {
       std::string where = "$.legend." + key;
-      if (key.size() != 1 || !entry.is_object() || !entry.contains("kit") ||
-          !entry["kit"].is_string() || !kits_.contains(entry["kit"].get<std::string>()) ||
-          (entry.contains("route") && !entry["route"].is_string()) ||
-          (entry.contains("id") && !entry["id"].is_string()) ||
-          (entry.contains("vars") && !entry["vars"].is_object()))
+      // A list puts several kits on one cell (a chase's creature and the end of its run).
+      const Json entries = value.is_array() ? value : Json::array({value});
+      bool good = key.size() == 1 && !entries.empty();
+      for (auto& entry : entries) good = good && Entry(entry);
+      if (!good)
         return Fail(where, "expected one character mapped to {\"kit\": a kit of levels/kits.json}");
       if (map_.wallChars.count(key[0]) || key == "." || key == "S")
         return Fail(where, "the character is taken by the walls, the floor or the start");
-      legend_[key[0]] = entry;
-      if (entry.contains("route"))
-        for (char c : entry["route"].get<std::string>()) routeChars_[c] = key[0];
+      legend_[key[0]] = entries;
+      // A route may name the zombie's own character: it starts on one of its points.
+      for (auto& entry : entries)
+        if (entry.contains("route"))
+          for (char c : entry["route"].get<std::string>())
+            if (c != key[0]) routeChars_[c] = key[0];
     }
     return true;
+  }
+
+  bool Entry(const Json& e) const {
+    return e.is_object() && e.contains("kit") && e["kit"].is_string() &&
+           kits_.contains(e["kit"].get<std::string>()) &&
+           (!e.contains("route") || e["route"].is_string()) &&
+           (!e.contains("id") || e["id"].is_string()) &&
+           (!e.contains("vars") || e["vars"].is_object()) && Shift(e);
+  }
+
+  // "shift": [dx, dy] moves what a kit places off its cell's centre, in world units (half a
+  // cell, for a room whose floor starts between two cells).
+  static bool Shift(const Json& e) {
+    if (!e.contains("shift")) return true;
+    const Json& s = e["shift"];
+    return s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number();
+  }
+
+  // The next instance's shift, when its entry gives one.
+  void Shifted(const Json& entry) {
+    if (entry.contains("shift"))
+      shift_[map_.instances.size()] = {entry["shift"][0].get<double>(),
+                                       entry["shift"][1].get<double>()};
+  }
+
+  // The kit's defaults, then the given variables, then the id; a variable's own "{name}"
+  // placeholders take the others' values (a default naming the id).
+  Json Vars(const std::string& kit, const Json& entry, const std::string& id) {
+    Json vars = kits_[kit].value("defaults", Json::object());
+    if (entry.contains("vars")) vars.update(entry["vars"]);
+    vars["id"] = id;
+    Json out = vars;
+    for (auto& [k, v] : vars.items())
+      if (k != "id") out[k] = Substitute(v, vars, map_.file + ": " + id, error_);
+    return out;
   }
 
   // Cell (col, row) of the map is world (col, height - 1 - row).
@@ -167,43 +205,49 @@ class MapReader {
         auto it = legend_.find(ch);
         if (it == legend_.end())
           return Fail(where, std::string("'") + ch + "' is not in the legend");
-        const Json& entry = it->second;
-        MapInstance inst;
-        inst.kit = entry["kit"];
-        inst.cell = {c, r};
-        inst.id = entry.value("id", inst.kit);
-        if (count[ch] > 1) inst.id += std::to_string(++seen[ch]);
-        inst.vars = kits_[inst.kit].value("defaults", Json::object());
-        if (entry.contains("vars")) inst.vars.update(entry["vars"]);
-        inst.vars["id"] = inst.id;
-        map_.instances.push_back(inst);
+        ++seen[ch];
+        for (const Json& entry : it->second) {
+          MapInstance inst;
+          inst.kit = entry["kit"];
+          inst.cell = {c, r};
+          inst.id = entry.value("id", inst.kit);
+          if (count[ch] > 1) inst.id += std::to_string(seen[ch]);
+          inst.vars = Vars(inst.kit, entry, inst.id);
+          if (!error_.empty()) return false;
+          Shifted(entry);
+          routes_.push_back(entry.value("route", ""));
+          map_.instances.push_back(inst);
+        }
       }
     if (!hasStart) return Fail("$.rows", "no start (S)");
     return Routes();
   }
 
   bool Routes() {
-    for (auto& inst : map_.instances) {
+    for (size_t n = 0; n < map_.instances.size(); ++n) {
+      MapInstance& inst = map_.instances[n];
       char ch = map_.rows[inst.cell.row][inst.cell.col];
-      const Json& entry = legend_[ch];
-      if (!entry.contains("route")) continue;
+      const std::string& points = routes_[n];
+      if (points.empty()) continue;
       Json ids = Json::array();
-      std::string points = entry["route"];
       for (size_t i = 0; i < points.size(); ++i) {
-        auto at = points_.find(points[i]);
-        if (at == points_.end())
+        auto at = points[i] == ch ? points_.end() : points_.find(points[i]);
+        if (points[i] != ch && at == points_.end())
           return Fail("$.legend." + std::string(1, ch) + ".route",
                       std::string("'") + points[i] + "' is not on the map");
-        inst.route.push_back(at->second);
+        inst.route.push_back(points[i] == ch ? inst.cell : at->second);
         std::string pid = inst.id + "Point" + std::to_string(i + 1);
         ids.push_back(pid);
-        generated_.push_back(
-            {{"id", pid}, {"name", pid}, {"parent", "zombies"}, {"position", World(at->second)}});
+        generated_.push_back({{"id", pid},
+                              {"name", pid},
+                              {"parent", "zombies"},
+                              {"position", World(inst.route.back())}});
       }
       inst.vars["route"] = ids;
       inst.vars["tracker"] = inst.id + "Sound";
+      // The sound marker's name: "soundName" when the legend gives one.
       generated_.push_back({{"id", inst.id + "Sound"},
-                            {"name", inst.id + " Sound"},
+                            {"name", inst.vars.value("soundName", inst.id + " Sound")},
                             {"parent", "zombies"},
                             {"position", World(inst.route[0])}});
     }
@@ -220,20 +264,25 @@ class MapReader {
       for (size_t k = 0; cells && k < 4; ++k) cells = a["cells"][k].is_number_integer();
       if (!cells || !a.contains("kit") || !a["kit"].is_string() ||
           !kits_.contains(a["kit"].get<std::string>()) || !a.contains("id") ||
-          !a["id"].is_string() || (a.contains("vars") && !a["vars"].is_object()))
+          !a["id"].is_string() || (a.contains("vars") && !a["vars"].is_object()) || !Shift(a))
         return Fail(where, "expected {\"kit\", \"id\", \"cells\": [column, row, width, height]}");
       MapInstance inst;
       inst.kit = a["kit"];
       inst.id = a["id"];
       int c = a["cells"][0], r = a["cells"][1], w = a["cells"][2], h = a["cells"][3];
       inst.cell = {c, r};
-      inst.vars = kits_[inst.kit].value("defaults", Json::object());
-      if (a.contains("vars")) inst.vars.update(a["vars"]);
-      inst.vars["id"] = inst.id;
-      inst.vars["size"] = Json::array({w, h});
-      if (!inst.vars.contains("name")) inst.vars["name"] = inst.id;
+      Json given = a;
+      given["vars"] = a.value("vars", Json::object());
+      given["vars"]["size"] = Json::array({w, h});
+      if (!given["vars"].contains("name") &&
+          !kits_[inst.kit].value("defaults", Json::object()).contains("name"))
+        given["vars"]["name"] = inst.id;
+      inst.vars = Vars(inst.kit, given, inst.id);
+      if (!error_.empty()) return false;
       // The area's centre, in world units.
       areaCentre_[inst.id] = {c + (w - 1) / 2.0, map_.height() - 1 - r - (h - 1) / 2.0};
+      Shifted(a);
+      routes_.push_back("");
       map_.instances.push_back(inst);
     }
     return true;
@@ -247,6 +296,11 @@ class MapReader {
     for (auto& o : objs) own.insert(o.value("id", ""));
     double x = inst.cell.col, y = map_.height() - 1 - inst.cell.row;
     if (auto a = areaCentre_.find(inst.id); a != areaCentre_.end()) std::tie(x, y) = a->second;
+    if (auto s = shift_.find(static_cast<size_t>(&inst - map_.instances.data()));
+        s != shift_.end()) {
+      x += s->second.first;
+      y += s->second.second;
+    }
     for (auto& o : objs) {
       bool isUi = o.value("ui", false);
       o.erase("ui");
@@ -350,10 +404,12 @@ class MapReader {
   LevelMap& map_;
   std::string& error_;
   Json kits_, wallLegend_;
-  std::map<char, Json> legend_;
+  std::map<char, Json> legend_;  // a character's entries
   std::map<char, char> routeChars_;
   std::map<char, Cell> points_;
   std::map<std::string, std::pair<double, double>> areaCentre_;
+  std::map<size_t, std::pair<double, double>> shift_;  // by instance
+  std::vector<std::string> routes_;                    // per instance: its route's characters
   std::vector<Json> generated_;
 };
 

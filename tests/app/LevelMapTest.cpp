@@ -158,6 +158,53 @@ TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
       "Lvl1");
 }
 
+// What a hand-drawn level needs of a map: a zombie that starts on its own first point, two kits
+// on one cell (a chase's creature and the end of its run), and a room that starts between cells.
+TEST(LevelMapTest, ACellHoldsTwoKitsARouteStartsOnItsZombieAndAShiftMovesOffTheCell) {
+  TestWorld world;
+  TempFolder folder;
+  std::string text = ReadFile(Fixture("sound.map"));
+  auto edit = [&](const std::string& from, const std::string& to) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  };
+  edit("#...#1.z2#", "#...#..z2#");
+  edit("\"route\": \"12\"", "\"route\": \"z2\"");
+  edit("\"E\": {\"kit\": \"exit\", \"vars\": {\"keys\": [{\"keyPerson\": \"ada\"}]}}",
+       "\"E\": [{\"kit\": \"exit\", \"vars\": {\"keys\": [{\"keyPerson\": \"ada\"}]}}, "
+       "{\"kit\": \"marker\", \"id\": \"end\"}]");
+  text.insert(text.rfind('}'),
+              ",\n  \"areas\": [{\"kit\": \"zone\", \"id\": \"Yard\", \"cells\": [5, 1, 4, 2], "
+              "\"shift\": [0.5, -0.5]}]\n");
+  auto path = (folder.path() / "hand.map").string();
+  std::ofstream(path, std::ios::binary) << text;
+  LevelMap map = Load(path);
+  struct Case {
+    const char* id;
+    Json position;
+  } cases[] = {
+      {"walkerPoint1", {7, 2}},  // the zombie's own cell
+      {"walkerPoint2", {8, 2}}, {"exitDoor", {8, 1}},
+      {"end", {8, 1}},   // beside the exit, on its cell
+      {"Yard", {7, 3}},  // columns 5 to 8, rows 1 and 2, half a cell east and south
+  };
+  for (auto& c : cases) {
+    const Json* o = Object(map, c.id);
+    ASSERT_TRUE(o) << c.id;
+    for (size_t i = 0; i < c.position.size(); ++i)
+      EXPECT_NEAR((*o)["position"][i].get<double>(), c.position[i].get<double>(), 1e-4)
+          << c.id << "[" << i << "]";
+  }
+  const MapInstance* walker = nullptr;
+  for (auto& i : map.instances)
+    if (i.id == "walker") walker = &i;
+  ASSERT_TRUE(walker);
+  auto cells = PatrolCells(map, *walker);
+  ASSERT_TRUE(cells);
+  EXPECT_EQ(std::set<Cell>(cells->begin(), cells->end()), (std::set<Cell>{{7, 3}, {8, 3}}));
+  EXPECT_TRUE(CheckLevelMap(map, LocalisationKeys()).empty());
+}
+
 // The level goes into the shared template by place: its world after the player, its action
 // panels on the interface's canvas before the shared panels and the interface: a letter being
 // read and the death overlay cover them.
@@ -193,6 +240,11 @@ TEST(LevelMapTest, BadMapsAreRefusedWithTheFileAndThePlace) {
       {"a route point off the map", "\"route\": \"12\"", "\"route\": \"129\"",
        "'9' is not on the map"},
       {"a kit named by a number", "{\"kit\": \"person\"", "{\"kit\": 7",
+       "$.legend.a: expected one character mapped to"},
+      {"a shift that is not two numbers", "{\"kit\": \"person\", \"id\": \"ada\"}",
+       "{\"kit\": \"person\", \"id\": \"ada\", \"shift\": [1]}",
+       "$.legend.a: expected one character mapped to"},
+      {"an empty list of kits", "{\"kit\": \"person\", \"id\": \"ada\"}", "[]",
        "$.legend.a: expected one character mapped to"},
       {"a place given as a word",
        "{\"kit\": \"parchment\", \"id\": \"note\", \"vars\": {\"letter\": \"Parchment3_id\"}}",

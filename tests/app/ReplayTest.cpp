@@ -95,6 +95,25 @@ TEST(Replay, AScriptedLevelReplaysWithTheSameLogAndEveryHash) {
   EXPECT_NE(r.err.find("replayed 660 frames as recorded"), std::string::npos) << r.err;
 }
 
+// The level proofs read a replay's profile as they would a play's: the same analytics, and the
+// store as the played run left it (the bought beacon, the souls paid for it).
+TEST(Replay, AReplayIntoAGivenProfileLeavesTheReportsAndTheStoreOfThePlay) {
+  TempFolder dir;
+  Recorded rec = RecordLevel(dir, kShopAndDeath, 60, 11);
+  const auto played = dir.path() / "rec-profile", replayed = dir.path() / "replay-profile";
+  auto r = RunGame("--replay " + rec.file.string() + " --profile " + replayed.string(), dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string analytics = ReadFile(played / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"BuyBeacons\""), std::string::npos) << analytics;
+  EXPECT_EQ(ReadFile(replayed / "analytics.jsonl"), analytics);
+  auto get = [&](const char* key, const std::filesystem::path& profile) {
+    return RunGame(std::string("prefs get ") + key + " --profile " + profile.string(), dir.path())
+        .out;
+  };
+  EXPECT_EQ(get("balise", played), "1\n");
+  for (const char* key : {"balise", "ssss"}) EXPECT_EQ(get(key, replayed), get(key, played)) << key;
+}
+
 TEST(Replay, OneChangedTouchStopsTheReplayAtTheFirstFrameThatDiffers) {
   TempFolder dir;
   // The second swipe's finger goes down where it will come up: the swipe runs the other way.
