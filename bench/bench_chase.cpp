@@ -2,8 +2,9 @@
 // player walking its hall (their kill switched off, so the walk goes on). Then path planning
 // alone when the player cannot be reached: a 256 x 256 grid with 15 % of its cells walled at
 // random, the player walking inside a walled room of 3 x 3 cells, and 10 agents planning towards
-// it from across the grid; every cell the player enters makes them all plan again. Frame times
-// are taken one by one, and the counters give their median, 99th percentile and worst.
+// it from across the grid; every cell the player enters sends them all to another nearest node,
+// so they all plan again, as the frames' search budget lets them. Frame times are taken one by
+// one, and the counters give their median, 99th percentile and worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

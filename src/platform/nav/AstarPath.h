@@ -27,6 +27,12 @@ class AstarPath : public Component {
   std::vector<std::string> obstacleLayers;
   float collisionDiameter = 0.8f;  // of the test circle, in node sides
   bool scanOnStart = true;
+  // Nodes the searches of one frame may expand before agents whose target only changed cell wait
+  // for a later frame, walking their old path meanwhile; negative: no limit.
+  int planNodesPerFrame = 8000;
+
+  // Whether this frame's searches are still within planNodesPerFrame.
+  bool MayPlan();
 
   // A full rescan: walls that opened are walkable afterwards, walls that closed are not.
   void Scan();
@@ -51,6 +57,7 @@ class AstarPath : public Component {
         .Field("obstacleLayers", &AstarPath::obstacleLayers)
         .Field("collisionDiameter", &AstarPath::collisionDiameter)
         .Field("scanOnStart", &AstarPath::scanOnStart)
+        .Field("planNodesPerFrame", &AstarPath::planNodesPerFrame)
         .Op("Scan", &AstarPath::Scan);
     ReadOnlyField(t, "scanCount", [](const AstarPath& a) { return a.scanCount_; });
     ReadOnlyField(t, "grid", [](const AstarPath& a) { return Json(a.GridRows()); });
@@ -59,6 +66,8 @@ class AstarPath : public Component {
  private:
   GridGraph graph_;
   int scanCount_ = 0;
+  int budgetFrame_ = -1;          // the frame the count below started in
+  uint64_t expandedAtFrame_ = 0;  // the graph's expanded total then
 };
 
 }  // namespace noctel

@@ -108,6 +108,18 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   return Search(start, end);
 }
 
+GridNode* GridGraph::KnownEnd(GridNode* start, GridNode* end) {
+  if (!start || !end || !start->walkable || !end->walkable) return nullptr;
+  if (start == end) return end;
+  if (!knowRegions) return nullptr;
+  if (!RegionsCurrent()) FindRegions();
+  if (region_[static_cast<size_t>(NodeIndex(*start))] ==
+      region_[static_cast<size_t>(NodeIndex(*end))])
+    return end;
+  uint32_t nearest = 0;
+  return NearestInRegion(start, end, nearest);
+}
+
 Path GridGraph::Search(GridNode* start, GridNode* end, uint32_t stopWithin) {
   Path result;
   assert(!start || (start >= nodes_.data() && start < nodes_.data() + nodes_.size()));
@@ -229,6 +241,7 @@ Path GridGraph::Search(GridNode* start, GridNode* end, uint32_t stopWithin) {
             way < 4 ? kStraight : kDiagonal, way);
     }
   }
+  expandedTotal_ += searched_;
   if (queued > 0) {
     for (auto& b : buckets_) b.clear();
     std::fill(std::begin(used_), std::end(used_), 0);

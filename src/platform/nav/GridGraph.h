@@ -68,8 +68,14 @@ class GridGraph {
   // Between the walkable nodes nearest to the two points.
   Path FindPath(Vec3 start, Vec3 end);
 
-  // How many nodes the last search expanded.
+  // The node a path between the two will end at, when that is known without a search: the end
+  // when it can be reached, else the one reachable node nearest to it; null when several are as
+  // near, a node is missing or blocked, or the graph does not know its regions.
+  GridNode* KnownEnd(GridNode* start, GridNode* end);
+
+  // How many nodes the last search expanded, and all searches together.
   size_t searchedNodes() const { return searched_; }
+  uint64_t expandedTotal() const { return expandedTotal_; }
 
   // Off, a search for an end that cannot be reached floods every node it can reach, the plain way
   // kept to check the quick one against; on, the graph knows its connected regions (found again
@@ -123,6 +129,7 @@ class GridGraph {
   uint64_t used_[kBuckets / 64] = {};
   uint32_t search_ = 0;
   size_t searched_ = 0;
+  uint64_t expandedTotal_ = 0;
 };
 
 }  // namespace noctel
