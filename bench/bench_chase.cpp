@@ -142,8 +142,19 @@ void BM_PlanningUnreachable(benchmark::State& state) {
   };
   step();
   FrameTimes times;
-  for (auto _ : state) times.Time(step);
+  const uint64_t first = g.expandedTotal();
+  uint64_t last = first;
+  int searching = 0;
+  for (auto _ : state) {
+    times.Time(step);
+    searching += g.expandedTotal() != last;
+    last = g.expandedTotal();
+  }
   times.Report(state);
+  // Nodes the searches expanded a frame, and the share of frames that searched at all.
+  const auto frames = static_cast<double>(times.ms.size());
+  state.counters["expanded_per_frame"] = static_cast<double>(last - first) / frames;
+  state.counters["searching_frames"] = searching / frames;
 }
 BENCHMARK(BM_PlanningUnreachable)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
