@@ -28,7 +28,8 @@ class AstarPath : public Component {
   float collisionDiameter = 0.8f;  // of the test circle, in node sides
   bool scanOnStart = true;
   // Nodes the searches of one frame may expand before agents whose target only changed cell wait
-  // for a later frame, walking their old path meanwhile; negative: no limit.
+  // for a later frame, walking their old path meanwhile; negative: no limit. Not a scene field,
+  // so that a level's state and its recordings' hashes stay as they were.
   int planNodesPerFrame = 8000;
 
   // Whether this frame's searches are still within planNodesPerFrame.
@@ -57,7 +58,6 @@ class AstarPath : public Component {
         .Field("obstacleLayers", &AstarPath::obstacleLayers)
         .Field("collisionDiameter", &AstarPath::collisionDiameter)
         .Field("scanOnStart", &AstarPath::scanOnStart)
-        .Field("planNodesPerFrame", &AstarPath::planNodesPerFrame)
         .Op("Scan", &AstarPath::Scan);
     ReadOnlyField(t, "scanCount", [](const AstarPath& a) { return a.scanCount_; });
     ReadOnlyField(t, "grid", [](const AstarPath& a) { return Json(a.GridRows()); });
