@@ -183,8 +183,11 @@ TEST(PathAgents, AnAgentKeepsItsPathWhileAnUnreachableTargetKeepsItsNearestNode)
   t.Step();
   EXPECT_GT(astar->graph().expandedTotal(), searched);
   EXPECT_EQ(a.ai->remainingPath().back(), Vec3(4, 2, -1));
-  WalkTo(t, astar, a, {4, 2});
-  EXPECT_EQ(a.go->transform.position(), Vec3(4, 2, -1));
+  target->transform.localPosition = {4.2f, 2.1f, 0};  // onto the end's own cell: reachable now
+  WalkTo(t, astar, a, {4.2f, 2.1f});
+  EXPECT_NEAR(a.go->transform.position().x, 4.2f, 1e-4f);
+  EXPECT_NEAR(a.go->transform.position().y, 2.1f, 1e-4f);
+  EXPECT_TRUE(a.ai->reachedDestination());
 }
 
 // Once a frame's searches have spent the graph's budget, the agents whose target changed cell

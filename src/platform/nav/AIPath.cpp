@@ -128,9 +128,10 @@ void AIPath::Plan() {
 bool AIPath::SameEnd(Vec3 here) {
   if (!partial_ || plannedEnd_ < 0) return false;
   GridGraph& graph = AstarPath::active->graph();
-  GridNode* end =
-      graph.KnownEnd(graph.GetNearestWalkable(here), graph.GetNearestWalkable(*destination));
-  return end && graph.NodeIndex(*end) == plannedEnd_;
+  GridNode* target = graph.GetNearestWalkable(*destination);
+  GridNode* end = graph.KnownEnd(graph.GetNearestWalkable(here), target);
+  // Ending at the target's own node, the path would no longer be cut short.
+  return end && end != target && graph.NodeIndex(*end) == plannedEnd_;
 }
 
 void AIPath::Walk(float dt) {
