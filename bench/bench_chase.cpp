@@ -2,8 +2,9 @@
 // player walking its hall (their kill switched off, so the walk goes on). Then path planning
 // alone when the player cannot be reached: a 256 x 256 grid with 15 % of its cells walled at
 // random, the player walking inside a walled room of 3 x 3 cells, and 10 agents planning towards
-// it from across the grid; every cell the player enters makes them all plan again. Frame times
-// are taken one by one, and the counters give their median, 99th percentile and worst.
+// it from across the grid; every cell the player enters sends them all to another nearest node,
+// so they all plan again, as the frames' search budget lets them. Frame times are taken one by
+// one, and the counters give their median, 99th percentile and worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,8 +142,19 @@ void BM_PlanningUnreachable(benchmark::State& state) {
   };
   step();
   FrameTimes times;
-  for (auto _ : state) times.Time(step);
+  const uint64_t first = g.expandedTotal();
+  uint64_t last = first;
+  int searching = 0;
+  for (auto _ : state) {
+    times.Time(step);
+    searching += g.expandedTotal() != last;
+    last = g.expandedTotal();
+  }
   times.Report(state);
+  // Nodes the searches expanded a frame, and the share of frames that searched at all.
+  const auto frames = static_cast<double>(times.ms.size());
+  state.counters["expanded_per_frame"] = static_cast<double>(last - first) / frames;
+  state.counters["searching_frames"] = searching / frames;
 }
 BENCHMARK(BM_PlanningUnreachable)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

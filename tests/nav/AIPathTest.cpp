@@ -160,6 +160,77 @@ TEST(PathAgents, AnUnreachableTargetBringsTheAgentAsNearAsItGets) {
   EXPECT_TRUE(a.ai->reachedEndOfPath());
 }
 
+// While the nearest reachable node stays the same, the agent keeps its path: no search, and what
+// is left of it is as short as a new plan from where the agent stands.
+TEST(PathAgents, AnAgentKeepsItsPathWhileAnUnreachableTargetKeepsItsNearestNode) {
+  TestWorld t;
+  AstarPath* astar = BuildLevel(t, {"..#..#...", ".....#...", "..#..#..."});
+  GameObject* target = Marker(t, {7, 1});
+  Agent a = MakeAgent(t, {0, 2}, target, 2);
+  t.Step(20);
+  ASSERT_EQ(a.ai->remainingPath().back(), Vec3(4, 1, -1));
+  uint64_t searched = astar->graph().expandedTotal();
+  target->transform.localPosition = {8, 1, 0};  // another cell, the same nearest node
+  t.Step();
+  EXPECT_EQ(astar->graph().expandedTotal(), searched);
+  EXPECT_EQ(a.ai->remainingPath().back(), Vec3(4, 1, -1));
+  Agent fresh = MakeAgent(t, a.go->transform.position().xy(), target, 2);
+  fresh.ai->destination = target->transform.position();
+  fresh.ai->SearchPath();
+  EXPECT_NEAR(a.ai->remainingDistance(), fresh.ai->remainingDistance(), 1e-4f);
+  Destroy(fresh.go);
+  target->transform.localPosition = {7, 2, 0};  // now (4, 2) is nearer
+  t.Step();
+  EXPECT_GT(astar->graph().expandedTotal(), searched);
+  EXPECT_EQ(a.ai->remainingPath().back(), Vec3(4, 2, -1));
+  target->transform.localPosition = {4.2f, 2.1f, 0};  // onto the end's own cell: reachable now
+  WalkTo(t, astar, a, {4.2f, 2.1f});
+  EXPECT_NEAR(a.go->transform.position().x, 4.2f, 1e-4f);
+  EXPECT_NEAR(a.go->transform.position().y, 2.1f, 1e-4f);
+  EXPECT_TRUE(a.ai->reachedDestination());
+}
+
+// Once a frame's searches have spent the graph's budget, the agents whose target changed cell
+// walk on their old path and plan on the frames after, one by one here, and never later than a
+// fifth of a second; all of them still arrive where the unlimited ones do.
+TEST(PathAgents, AgentsBeyondTheFramesSearchBudgetPlanOnTheFramesAfter) {
+  struct Case {
+    int budget;      // nodes a frame
+    int lastFrames;  // frames until every agent heads for the moved target
+  };
+  constexpr int kAgents = 5;
+  for (Case c : {Case{-1, 1}, Case{1, kAgents}, Case{0, 13}}) {
+    SCOPED_TRACE("budget " + std::to_string(c.budget));
+    TestWorld t;
+    AstarPath* astar = BuildLevel(t, kWallWithGap);
+    astar->planNodesPerFrame = c.budget;
+    GameObject* target = Marker(t, {8, 3});
+    std::vector<Agent> agents;
+    for (int i = 0; i < kAgents; ++i)
+      agents.push_back(
+          MakeAgent(t, {static_cast<float>(i % 3), static_cast<float>(i % 4)}, target, 1));
+    t.Step(30);
+    target->transform.localPosition = {10, 0, 0};
+    int frames = 0;
+    auto heading = [&] {
+      int n = 0;
+      for (const Agent& a : agents) n += a.ai->remainingPath().back() == Vec3(10, 0, -1);
+      return n;
+    };
+    while (heading() < kAgents && frames < 60) {
+      int before = heading();
+      t.Step();
+      ++frames;
+      if (c.budget == 1) {
+        EXPECT_EQ(heading(), before + 1);
+      }
+    }
+    EXPECT_EQ(frames, c.lastFrames);
+    for (const Agent& a : agents) WalkTo(t, astar, a, {10, 0});
+    for (const Agent& a : agents) EXPECT_EQ(a.go->transform.position(), Vec3(10, 0, -1));
+  }
+}
+
 TEST(PathAgents, AKinematicBodyOnTheAgentFollowsItIntoTriggers) {
   TestWorld t;
   AstarPath* astar = BuildLevel(t, {"......."});

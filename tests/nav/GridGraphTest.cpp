@@ -206,11 +206,12 @@ TEST(GridGraphSearch, AgreesWithDijkstraOnRandomGrids) {
 }
 
 // The quick way to an unreachable end against the plain flood, on the same random grids: both cut
-// short, ending as near the goal by the search's estimate, at the same cost.
+// short at the same node, as near the goal by the search's estimate, at the same cost; where
+// several nodes are as near, by the same path.
 TEST(GridGraphSearch, KnownRegionsEndUnreachableSearchesAsTheFloodDoes) {
   std::mt19937 rng(11);
   std::bernoulli_distribution wall(0.4);
-  int unreachable = 0;
+  int unreachable = 0, ties = 0;
   for (int round = 0; round < 200; ++round) {
     GridGraph g;
     g.width = 5 + round % 13;
@@ -241,10 +242,19 @@ TEST(GridGraphSearch, KnownRegionsEndUnreachableSearchesAsTheFloodDoes) {
         if (g.neighbours == NumNeighbours::Four) return 1000 * (dx + dz);
         return 1000 * std::max(dx, dz) + 414 * std::min(dx, dz);
       };
-      EXPECT_EQ(estimate(*quick.path.back()), estimate(*flood.path.back()));
+      EXPECT_EQ(quick.path.back(), flood.path.back());
+      std::vector<uint32_t> dist = Dijkstra(g, a);
+      int asNear = 0;
+      for (size_t i = 0; i < dist.size(); ++i)
+        asNear += dist[i] != ~0u && estimate(g.nodes()[i]) == estimate(*flood.path.back());
+      if (asNear > 1) {
+        ++ties;
+        EXPECT_EQ(quick.path, flood.path);
+      }
     }
   }
   EXPECT_GT(unreachable, 100);  // the walls cut most grids apart
+  EXPECT_GT(ties, 20);
 }
 
 // The regions are found again from the flags as they are at each search: a wall opened joins

@@ -8,8 +8,9 @@
 namespace noctel {
 
 namespace {
-constexpr float kMovedAway = 1e-4f;  // farther than this, something else moved the agent
-}
+constexpr float kMovedAway = 1e-4f;    // farther than this, something else moved the agent
+constexpr int kMostFramesWaited = 12;  // an agent waiting for the budget plans by then anyway
+}  // namespace
 
 bool AIPath::reachedDestination() const {
   if (!destination || partial_ || !planned_) return false;
@@ -57,9 +58,16 @@ void AIPath::Update() {
   if (astar && destination) {
     NNInfo goal = astar->GetNearest(*destination);
     int goalIndex = goal.node ? astar->graph().NodeIndex(*goal.node) : -1;
-    if (!planned_ || pushed || goalIndex != plannedGoal_ || astar->scanCount() != plannedScan_ ||
-        astar != plannedOn_) {
+    bool lost = !planned_ || pushed || astar->scanCount() != plannedScan_ || astar != plannedOn_;
+    bool moved = goalIndex != plannedGoal_;
+    if (moved && !lost && SameEnd(here)) {
+      plannedGoal_ = goalIndex;  // still as near as it gets: the path stands
+      moved = false;
+    }
+    if (lost || (moved && (waited_ >= kMostFramesWaited || astar->MayPlan()))) {
       Plan();
+    } else if (moved) {
+      ++waited_;  // the old path still leads over walkable nodes, towards where the target was
     } else if (exactEnd_ && !waypoints_.empty()) {
       // The destination moved within its cell: walk on to where it is now.
       Vec3 end{destination->x, destination->y, here.z};
@@ -88,6 +96,8 @@ void AIPath::Plan() {
   next_ = 0;
   partial_ = false;
   exactEnd_ = false;
+  waited_ = 0;
+  plannedEnd_ = -1;
   NNInfo goal = graph.GetNearest(*destination);
   plannedGoal_ = goal.node ? graph.NodeIndex(*goal.node) : -1;
   GridNode* own = graph.GetNearest(here).node;
@@ -96,6 +106,7 @@ void AIPath::Plan() {
   Path path = graph.FindPath(start, end);
   if (path.error) return;
   partial_ = path.partial;
+  plannedEnd_ = graph.NodeIndex(*path.path.back());
   // From anywhere in its own cell the agent heads straight for the next node; out of a blocked
   // cell it first goes to the nearest walkable node.
   for (size_t i = start == own ? 1 : 0; i < path.path.size(); ++i)
@@ -110,6 +121,17 @@ void AIPath::Plan() {
   } else if (waypoints_.empty()) {
     waypoints_.push_back({path.path.back()->position.x, path.path.back()->position.y, here.z});
   }
+}
+
+// A path cut short stays the best one while the destination's nearest reachable node is the one
+// it ends at: what is left of it is as short as a new one from where the agent is.
+bool AIPath::SameEnd(Vec3 here) {
+  if (!partial_ || plannedEnd_ < 0) return false;
+  GridGraph& graph = AstarPath::active->graph();
+  GridNode* target = graph.GetNearestWalkable(*destination);
+  GridNode* end = graph.KnownEnd(graph.GetNearestWalkable(here), target);
+  // Ending at the target's own node, the path would no longer be cut short.
+  return end && end != target && graph.NodeIndex(*end) == plannedEnd_;
 }
 
 void AIPath::Walk(float dt) {

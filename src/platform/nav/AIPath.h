@@ -2,8 +2,11 @@
 // A path agent: walks its object at `maxSpeed` towards `destination` over the walkable nodes of
 // the scene's graph (AstarPath::active), by A*. It plans again when the destination moves to
 // another cell, when the graph is rescanned and when something else moves the object; within
-// the destination's cell it simply walks to the new point. With `canMove` off it stands still
-// (and keeps planning), then walks on once it is back on. It moves the transform, in the frame
+// the destination's cell it simply walks to the new point. A destination that cannot be reached
+// keeps the path while the nearest reachable node stays the same. When the frame's searches
+// have spent the graph's budget, an agent whose destination only changed cell walks on its old
+// path and plans on a later frame, within a few frames. With `canMove` off it stands still (and
+// keeps planning), then walks on once it is back on. It moves the transform, in the frame
 // callbacks; a kinematic Rigidbody2D on the object follows.
 #include <optional>
 #include <vector>
@@ -75,6 +78,7 @@ class AIPath : public Component {
 
  private:
   void Plan();
+  bool SameEnd(Vec3 here);
   void Walk(float dt);
 
   std::vector<Vec3> waypoints_;
@@ -83,6 +87,8 @@ class AIPath : public Component {
   bool partial_ = false;   // the destination cannot be reached: the path ends as near as it gets
   bool exactEnd_ = false;  // the last point is the destination itself
   int plannedGoal_ = -1;   // index of the destination's node when planned
+  int plannedEnd_ = -1;    // index of the node the path ends at
+  int waited_ = 0;         // frames the destination has been in another cell than planned for
   int plannedScan_ = -1;
   const void* plannedOn_ = nullptr;
   std::optional<Vec3> lastPosition_;

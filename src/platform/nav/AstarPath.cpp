@@ -54,6 +54,15 @@ void AstarPath::Scan() {
   }
 }
 
+bool AstarPath::MayPlan() {
+  if (planNodesPerFrame < 0) return true;
+  if (budgetFrame_ != Time::frameCount()) {
+    budgetFrame_ = Time::frameCount();
+    expandedAtFrame_ = graph_.expandedTotal();
+  }
+  return graph_.expandedTotal() - expandedAtFrame_ < static_cast<uint64_t>(planNodesPerFrame);
+}
+
 std::vector<std::string> AstarPath::GridRows() const {
   std::vector<std::string> rows;
   const auto& nodes = graph_.nodes();

@@ -27,6 +27,13 @@ class AstarPath : public Component {
   std::vector<std::string> obstacleLayers;
   float collisionDiameter = 0.8f;  // of the test circle, in node sides
   bool scanOnStart = true;
+  // Nodes the searches of one frame may expand before agents whose target only changed cell wait
+  // for a later frame, walking their old path meanwhile; negative: no limit. Not a scene field,
+  // so that a level's state and its recordings' hashes stay as they were.
+  int planNodesPerFrame = 8000;
+
+  // Whether this frame's searches are still within planNodesPerFrame.
+  bool MayPlan();
 
   // A full rescan: walls that opened are walkable afterwards, walls that closed are not.
   void Scan();
@@ -59,6 +66,8 @@ class AstarPath : public Component {
  private:
   GridGraph graph_;
   int scanCount_ = 0;
+  int budgetFrame_ = -1;          // the frame the count below started in
+  uint64_t expandedAtFrame_ = 0;  // the graph's expanded total then
 };
 
 }  // namespace noctel

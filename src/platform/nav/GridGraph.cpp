@@ -96,7 +96,11 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
     if (!RegionsCurrent()) FindRegions();
     if (region_[static_cast<size_t>(NodeIndex(*start))] !=
         region_[static_cast<size_t>(NodeIndex(*end))]) {
-      Path result = Search(start, NearestInRegion(start, end));
+      uint32_t nearest = 0;
+      GridNode* only = NearestInRegion(start, end, nearest);
+      // Several as near: the search towards the end that stops at the first of them it closes,
+      // the cheapest to reach, is the flood's own path, without the flood.
+      Path result = only ? Search(start, only) : Search(start, end, nearest);
       result.partial = true;
       return result;
     }
@@ -104,7 +108,19 @@ Path GridGraph::FindPath(GridNode* start, GridNode* end) {
   return Search(start, end);
 }
 
-Path GridGraph::Search(GridNode* start, GridNode* end) {
+GridNode* GridGraph::KnownEnd(GridNode* start, GridNode* end) {
+  if (!start || !end || !start->walkable || !end->walkable) return nullptr;
+  if (start == end) return end;
+  if (!knowRegions) return nullptr;
+  if (!RegionsCurrent()) FindRegions();
+  if (region_[static_cast<size_t>(NodeIndex(*start))] ==
+      region_[static_cast<size_t>(NodeIndex(*end))])
+    return end;
+  uint32_t nearest = 0;
+  return NearestInRegion(start, end, nearest);
+}
+
+Path GridGraph::Search(GridNode* start, GridNode* end, uint32_t stopWithin) {
   Path result;
   assert(!start || (start >= nodes_.data() && start < nodes_.data() + nodes_.size()));
   assert(!end || (end >= nodes_.data() && end < nodes_.data() + nodes_.size()));
@@ -155,7 +171,7 @@ Path GridGraph::Search(GridNode* start, GridNode* end) {
   push(f, {f, s, static_cast<int16_t>(start->x), static_cast<int16_t>(start->z)});
   int best = s;
   uint32_t bestH = f;
-  bool reached = false;
+  int stopped = -1;  // the node closed within the stop distance of the end
 
   // The eight ways a step can go (right, left, up, down, then the diagonals), and the way back
   // to the node a step came from, as an index offset.
@@ -198,8 +214,8 @@ Path GridGraph::Search(GridNode* start, GridNode* end) {
       best = top.node;
       bestH = top.h;
     }
-    if (top.node == e) {
-      reached = true;
+    if (top.h <= stopWithin) {  // with no stop distance, only the end itself
+      stopped = top.node;
       break;
     }
     const int x = top.x, z = top.z;
@@ -225,14 +241,15 @@ Path GridGraph::Search(GridNode* start, GridNode* end) {
             way < 4 ? kStraight : kDiagonal, way);
     }
   }
+  expandedTotal_ += searched_;
   if (queued > 0) {
     for (auto& b : buckets_) b.clear();
     std::fill(std::begin(used_), std::end(used_), 0);
   }
   Validate(0);
 
-  result.partial = !reached;
-  for (int n = reached ? e : best;; n += back[st[n].tag & 7]) {
+  result.partial = stopped != e;
+  for (int n = stopped >= 0 ? stopped : best;; n += back[st[n].tag & 7]) {
     // Every node on the way back was reached by this search, and the way back is no longer
     // than the graph.
     assert((st[n].tag >> 3) == seen || (st[n].tag >> 3) == closed);
@@ -287,7 +304,7 @@ void GridGraph::FindRegions() {
   }
 }
 
-GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end) {
+GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end, uint32_t& nearestH) {
   const uint32_t want = region_[static_cast<size_t>(NodeIndex(*start))];
   const bool eight = neighbours == NumNeighbours::Eight;
   auto estimate = [&](const GridNode& n) {
@@ -297,20 +314,22 @@ GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end) {
     return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
   };
   // Rings round the end: a node of ring r is at least r straight steps away by the estimate.
-  std::vector<GridNode*> nearest;
+  GridNode* nearest = nullptr;
+  size_t count = 0;
   uint32_t best = 0;
   auto consider = [&](int x, int z) {
     GridNode* n = GetNode(x, z);
     if (!n || !n->walkable || region_[static_cast<size_t>(NodeIndex(*n))] != want) return;
     uint32_t h = estimate(*n);
-    if (!nearest.empty() && h > best) return;
-    if (nearest.empty() || h < best) nearest.clear();
+    if (count > 0 && h > best) return;
+    if (count == 0 || h < best) count = 0;
     best = h;
-    nearest.push_back(n);
+    nearest = n;
+    ++count;
   };
   const int last = std::max(width, depth);
   for (int r = 1; r <= last; ++r) {
-    if (!nearest.empty() && kStraight * static_cast<uint32_t>(r) > best) break;
+    if (count > 0 && kStraight * static_cast<uint32_t>(r) > best) break;
     for (int dx = -r; dx <= r; ++dx) {
       consider(end->x + dx, end->z - r);
       consider(end->x + dx, end->z + r);
@@ -320,25 +339,9 @@ GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end) {
       consider(end->x + r, end->z + dz);
     }
   }
-  assert(!nearest.empty());  // the start itself is in its region
-  if (nearest.size() == 1) return nearest.front();
-  // As near as each other: the cheapest to reach, as a flooding search would close it first.
-  std::sort(nearest.begin(), nearest.end(),
-            [&](GridNode* a, GridNode* b) { return NodeIndex(*a) < NodeIndex(*b); });
-  GridNode* pick = nullptr;
-  uint32_t pickCost = 0;
-  for (GridNode* n : nearest) {
-    Path p = Search(start, n);
-    uint32_t cost = 0;
-    for (size_t i = 1; i < p.path.size(); ++i)
-      cost += p.path[i]->x != p.path[i - 1]->x && p.path[i]->z != p.path[i - 1]->z ? kDiagonal
-                                                                                   : kStraight;
-    if (!pick || cost < pickCost) {
-      pick = n;
-      pickCost = cost;
-    }
-  }
-  return pick;
+  assert(count > 0);  // the start itself is in its region
+  nearestH = best;
+  return count == 1 ? nearest : nullptr;
 }
 
 #ifndef NDEBUG

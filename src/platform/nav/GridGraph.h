@@ -68,13 +68,19 @@ class GridGraph {
   // Between the walkable nodes nearest to the two points.
   Path FindPath(Vec3 start, Vec3 end);
 
-  // How many nodes the last search expanded.
+  // The node a path between the two will end at, when that is known without a search: the end
+  // when it can be reached, else the one reachable node nearest to it; null when several are as
+  // near, a node is missing or blocked, or the graph does not know its regions.
+  GridNode* KnownEnd(GridNode* start, GridNode* end);
+
+  // How many nodes the last search expanded, and all searches together.
   size_t searchedNodes() const { return searched_; }
+  uint64_t expandedTotal() const { return expandedTotal_; }
 
   // Off, a search for an end that cannot be reached floods every node it can reach, the plain way
   // kept to check the quick one against; on, the graph knows its connected regions (found again
   // whenever a walkable flag changed) and searches straight for the reachable node nearest the
-  // end: the same cost to a node as near.
+  // end: the same node as the flood, or, when it is the only one as near, the same cost to it.
   bool knowRegions = true;
 
   // Step costs: 1000 along a side, 1414 across a diagonal.
@@ -113,14 +119,17 @@ class GridGraph {
   std::unique_ptr<bool[]> regionPass_;
   bool RegionsCurrent() const;
   void FindRegions();
-  // The node of the start's region nearest to the end by the search's estimate, the cheapest to
-  // reach of the nearest ones.
-  GridNode* NearestInRegion(GridNode* start, GridNode* end);
-  Path Search(GridNode* start, GridNode* end);
+  // How near to the end, by the search's estimate, the start's region comes; and the node that
+  // near, when only one is (null when several are).
+  GridNode* NearestInRegion(GridNode* start, GridNode* end, uint32_t& nearestH);
+  // A* towards the end, done at the first node it closes within `stopWithin` of it by the
+  // estimate (0: the end itself).
+  Path Search(GridNode* start, GridNode* end, uint32_t stopWithin = 0);
   std::vector<std::vector<Open>> buckets_;
   uint64_t used_[kBuckets / 64] = {};
   uint32_t search_ = 0;
   size_t searched_ = 0;
+  uint64_t expandedTotal_ = 0;
 };
 
 }  // namespace noctel
