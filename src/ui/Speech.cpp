@@ -181,6 +181,7 @@ Speech* Speech::Voice() {
   auto* source = go->AddComponent<AudioSource>();
   source->playOnAwake = false;
   source->spatial = false;
+  source->ignoreListenerPause = true;  // the pause panel is heard
   Speech* s = go->AddComponent<Speech>();
   s->source_ = source;
   return s;

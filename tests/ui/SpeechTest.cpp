@@ -20,6 +20,7 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "ui/LocalizationSystem.h"
+#include "ui/PauseMenu.h"
 #include "ui/Speech.h"
 #include "ui/SpeechSettings.h"
 #include "ui/SystemInfoTxt.h"
@@ -258,6 +259,58 @@ TEST_F(Spoken, TheKeysMovingTheFocusSayTheButtonTheyReach) {
   EXPECT_NE(std::find(choices.begin(), choices.end(), said.back()), choices.end()) << Log();
   t.StepSeconds(2);
   EXPECT_EQ(Said().size(), said.size()) << "nothing is said while the focus stays: " << Log();
+}
+
+// The pause panel is heard: the level's sounds and their clocks hold while the voice says the
+// panel and the button the keys move the focus to; resuming gives the level its sounds back.
+TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  Assets::Put("test/growl", AudioClip::Create("growl", 44100, 1, 44100));
+  LoadLevel("Lvl1");
+  t.StepSeconds(12);  // the level's opening lines, if any, said
+  auto* growl = t.Create("Growl")->AddComponent<AudioSource>();
+  growl->clip = {"test/growl"};
+  growl->Play();
+  t.StepSeconds(0.5);
+  Mixer().Clear();
+  PauseMenu* pause = FindObjectOfType<PauseMenu>();
+  ASSERT_TRUE(pause);
+  pause->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"})) << Log();
+  const size_t before = Said().size();
+  for (int i = 0; i < 2; ++i) {
+    Input::KeyDown(KeyCode::Tab);
+    t.Step();
+    Input::KeyUp(KeyCode::Tab);
+    t.Step();
+  }
+  t.StepSeconds(2);
+  const Names said = Said();
+  ASSERT_GT(said.size(), before) << "the focus is heard: " << Log();
+  const Names labels = {"Resume_id", "Settings_id", "Menu_id"};
+  EXPECT_NE(std::find(labels.begin(), labels.end(), said.back()), labels.end()) << Log();
+  size_t ended = 0;
+  for (const MixerRecord& r : Mixer().records()) {
+    if (r.source == Speech::kVoiceName) {
+      ended += r.op == MixerOp::End;
+      continue;
+    }
+    EXPECT_TRUE(r.op != MixerOp::Play && r.op != MixerOp::OneShot && r.op != MixerOp::End)
+        << "a game sound went on in the pause: " << ToString(r);
+  }
+  EXPECT_GE(ended, before) << "the voice's clips run out on the unscaled clock: " << Log();
+  EXPECT_TRUE(growl->isPlaying()) << "the growl holds with the level";
+
+  pause->Resume();
+  t.StepSeconds(1);
+  EXPECT_FALSE(growl->isPlaying()) << "resumed, its last half second played out";
+  auto resumes = Mixer().RecordsOf(MixerOp::ListenerResume);
+  ASSERT_EQ(resumes.size(), 1u);
+  bool growlEnded = false;
+  for (const MixerRecord& r : Mixer().RecordsOf(MixerOp::End))
+    growlEnded |= r.source == "Growl" && r.frame >= resumes[0].frame;
+  EXPECT_TRUE(growlEnded) << Log();
 }
 
 TEST_F(Spoken, AudioOnlyTellsTheBeaconCountAtTheLevelsStartOneClipAfterTheOther) {
