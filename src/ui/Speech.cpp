@@ -280,6 +280,17 @@ bool Speech::AskOnFirstStart() {
   return true;
 }
 
+bool Speech::Busy() {
+  Speech* s = FindObjectOfType<Speech>(true);
+  if (!s || s->gameObject().destroying()) return false;
+  return s->asking_ || !s->queue_.empty() || (s->source_ && s->source_->playingOneShots() > 0);
+}
+
+std::shared_ptr<const AudioClip> Speech::ClipOf(const std::string& name) {
+  TextLocaliserUI::ChooseLanguage(false);
+  return Clip(name, LocalizationSystem::language);
+}
+
 bool Speech::Asking() {
   Speech* s = FindObjectOfType<Speech>(true);
   return s && s->asking_;

@@ -64,6 +64,12 @@ class Speech : public Component {
   // Said at the first start, before the player could turn speaking on.
   static void SpeakAlways(const std::string& key);
 
+  // The game's voice is saying something, or waits for the first start's answer: another voice
+  // (the tutorial's) waits its turn.
+  static bool Busy();
+  // The clip of `name` (a key, or num_N) in the game's language, whatever the setting.
+  static std::shared_ptr<const AudioClip> ClipOf(const std::string& name);
+
   // The clips that say `shown` in `language`, by name.
   static std::vector<std::string> Parts(const std::string& shown,
                                         LocalizationSystem::Language language);

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include "core/KeyPref.h"
 #include "level/Parchment.h"
+#include "level/Tutorial.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioMixer.h"
@@ -161,11 +164,37 @@ struct Spoken : ::testing::Test {
       if (r.source == Speech::kVoiceName) out.push_back(std::string(r.clip));
     return out;
   }
+  Names SaidBy(std::string_view source) {
+    Names out;
+    for (const MixerRecord& r : Mixer().RecordsOf(MixerOp::OneShot))
+      if (r.source == source) out.push_back(std::string(r.clip));
+    return out;
+  }
   std::string Log() {
     std::string out;
     for (const MixerRecord& r : Mixer().records())
       if (r.op == MixerOp::OneShot) out += ToString(r) + "\n";
     return out;
+  }
+  // The log's first pair of voices among `sources` that sounded at once, or empty.
+  std::string Overlap(const std::vector<std::string_view>& sources) {
+    struct Span {
+      uint64_t from, to;
+      std::string what;
+    };
+    std::map<int, Span> spans;
+    for (const MixerRecord& r : Mixer().records()) {
+      if (std::find(sources.begin(), sources.end(), r.source) == sources.end()) continue;
+      if (r.op == MixerOp::OneShot)
+        spans[r.voice] = {r.frame, UINT64_MAX, ToString(r)};
+      else if ((r.op == MixerOp::End || r.op == MixerOp::Stop) && spans.count(r.voice))
+        spans[r.voice].to = r.frame;
+    }
+    for (auto a = spans.begin(); a != spans.end(); ++a)
+      for (auto b = std::next(a); b != spans.end(); ++b)
+        if (a->second.from < b->second.to && b->second.from < a->second.to)
+          return a->second.what + " | " + b->second.what;
+    return {};
   }
   void LoadLevel(const char* scene) {
     t.world.LoadScene(scene);
@@ -313,6 +342,50 @@ TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
   EXPECT_TRUE(growlEnded) << Log();
 }
 
+// Each tutorial step says the text it shows, in the game's language, from the table's clips.
+TEST_F(Spoken, TheTutorialSaysEveryStepsTextInEachLanguage) {
+  for (L language : kLanguages) {
+    const char* code = Speech::LanguageCode(language);
+    SCOPED_TRACE(code);
+    Application::SetLanguageCode(code);
+    LocalizationSystem::Reset();
+    Mixer().Clear();
+    LoadLevel("Tutorial");
+    Tutorial* tutorial = FindObjectOfType<Tutorial>();
+    ASSERT_TRUE(tutorial);
+    // The texts up at the start are the first step's.
+    std::set<std::string> shownAtStart;
+    GameObject* hints = GameObject::Find("TutorialUI");
+    ASSERT_TRUE(hints);
+    for (auto* text : hints->GetComponentsInChildren<TextLocaliserUI>())
+      if (!text->gameObject().GetComponentInParent<Button>()) shownAtStart.insert(text->key);
+    Names voices;
+    for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
+      ScenarioManagement& step = tutorial->scenarioManager[i];
+      voices.push_back(step.voiceKey);
+      auto clip = tutorial->VoiceOf(step);
+      ASSERT_TRUE(clip) << "step " << i << " says nothing";
+      EXPECT_EQ(clip->path(), ClipFile(language, step.voiceKey)) << "step " << i;
+      std::set<std::string> shown = i == 0 ? shownAtStart : std::set<std::string>{};
+      for (const Ref<GameObject>& go : step.goToShow)
+        if (go)
+          for (auto* text : go->GetComponentsInChildren<TextLocaliserUI>(true))
+            if (!text->gameObject().GetComponentInParent<Button>()) shown.insert(text->key);
+      for (const std::string& key : shown)
+        EXPECT_EQ(key, step.voiceKey) << "step " << i << " shows a text it does not say";
+    }
+    // Played through, a step at a time: each line is heard as its step begins.
+    for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
+      t.Step();
+      EXPECT_EQ(SaidBy("Tutorial").size(), i + 1) << Log();
+      tutorial->scenarioManager[i].endScenario = true;
+      t.Step();
+    }
+    EXPECT_EQ(SaidBy("Tutorial"), voices) << Log();
+    EXPECT_EQ(Said(), Names{}) << "the narrator speaks whatever the setting: " << Log();
+  }
+}
+
 TEST_F(Spoken, AudioOnlyTellsTheBeaconCountAtTheLevelsStartOneClipAfterTheOther) {
   PlayerPrefs::SetInt(Speech::kAudioOnlyKey, 1);
   PlayerPrefs::SetInt(KeyName(KeyPref::balise), 3);
@@ -363,6 +436,27 @@ TEST_F(FirstStart, NoAnswerLeavesSpeakingOffAndIsNotAskedAgain) {
   EXPECT_EQ(PlayerPrefs::GetInt(Speech::kSpeakTextsKey), 0) << "a late key is no answer";
   EXPECT_FALSE(Speech::AskOnFirstStart());
 }
+
+// The new game still starts 2 s after the loader; the tutorial's first line waits for the
+// question and its answer, given or not, so that no two voices talk at once.
+struct FirstTutorial : FirstStart {
+  void Check(bool answer) {
+    ASSERT_TRUE(Speech::Asking());
+    t.StepSeconds(2.2);
+    EXPECT_EQ(t.world.activeScene().name, "Tutorial");
+    t.StepSeconds(6);
+    EXPECT_TRUE(Speech::Asking());
+    EXPECT_EQ(SaidBy("Tutorial"), Names{}) << Log();
+    if (answer) Press();
+    t.StepSeconds(14);
+    EXPECT_EQ(PlayerPrefs::GetInt(Speech::kSpeakTextsKey), answer ? 1 : 0);
+    EXPECT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+    EXPECT_EQ(Overlap({Speech::kVoiceName, "Tutorial"}), "") << Log();
+  }
+};
+
+TEST_F(FirstTutorial, LineWaitsForTheQuestionAndAYes) { Check(true); }
+TEST_F(FirstTutorial, LineWaitsForTheQuestionLeftUnanswered) { Check(false); }
 
 // The clips' mu-law form is decoded by the real mixer: the voice is heard in both ears alike.
 TEST(SpeechHeard, ASpokenClipReachesBothEarsThroughTheRealMixer) {
