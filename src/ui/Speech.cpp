@@ -1,5 +1,6 @@
 #include "ui/Speech.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -85,7 +86,7 @@ bool AnswerGiven() {
 [[maybe_unused]] const bool hooked = [] {
   Button::PressHook() = [](const Button& b) { Speech::SpeakButton(b); };
   UISystem::FocusHook() = [](Button* b) {
-    if (b) Speech::SpeakButton(*b);
+    if (b) Speech::SpeakFocus(*b);
   };
   return true;
 }();
@@ -199,7 +200,8 @@ void Speech::Say(const std::vector<std::string>& names, bool interrupt) {
 
 void Speech::PlayNext() {
   if (!source_ || source_->playingOneShots() > 0 || queue_.empty()) return;
-  source_->PlayOneShot(queue_.front());
+  saying_ = queue_.front();
+  source_->PlayOneShot(saying_);
   queue_.pop_front();
 }
 
@@ -251,6 +253,27 @@ void Speech::SpeakButton(const Button& button) {
   if (!Enabled()) return;
   if (std::string key = LabelKey(button); !key.empty()) return Speak(key, true);
   if (auto* text = button.gameObject().GetComponentInChildren<Text>()) SpeakShown(text->text, true);
+}
+
+bool Speech::Says(const std::string& key) const {
+  auto clip = Clip(key, LocalizationSystem::language);
+  if (!clip) return false;
+  if (clip == saying_ && source_ && source_->playingOneShots() > 0) return true;
+  return std::find(queue_.begin(), queue_.end(), clip) != queue_.end();
+}
+
+void Speech::SpeakFocus(const Button& button) {
+  if (!Enabled()) return;
+  static constexpr KeyCode kMoves[] = {KeyCode::Tab, KeyCode::LeftArrow, KeyCode::RightArrow,
+                                       KeyCode::UpArrow, KeyCode::DownArrow};
+  for (KeyCode key : kMoves)
+    if (Input::GetKeyDown(key)) return SpeakButton(button);
+  // Handed on by a panel that opened or closed: what the panel says is not cut, and a label
+  // it is still to say is not said twice.
+  std::string key = LabelKey(button);
+  if (key.empty()) return;
+  TextLocaliserUI::ChooseLanguage(false);
+  if (Speech* s = Voice(); s && !s->Says(key)) s->Say({key}, false);
 }
 
 void Speech::SpeakPanel(const GameObject& panel) {

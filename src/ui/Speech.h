@@ -52,6 +52,9 @@ class Speech : public Component {
   static void ShowAction(GameObject& panel, bool on);
   // Says a button's label, the key of its localised text (or the text it shows).
   static void SpeakButton(const Button& button);
+  // Says the button the focus moved to: at once when the keys or the pad moved it; after what
+  // is being said when a panel opening or closing handed it on.
+  static void SpeakFocus(const Button& button);
   // Says a panel as it opens: its localised texts in order, the title, the text, the choices.
   static void SpeakPanel(const GameObject& panel);
   // Says the label of every button that can be pressed now, the choices of a screen.
@@ -85,9 +88,11 @@ class Speech : public Component {
   void Say(const std::vector<std::string>& names, bool interrupt);
   static std::string LabelKey(const Button& button);
   void PlayNext();
+  bool Says(const std::string& key) const;  // being said or still to be said
   void Answer(bool yes);
 
   std::deque<std::shared_ptr<const AudioClip>> queue_;
+  std::shared_ptr<const AudioClip> saying_;
   Ref<AudioSource> source_;
   bool asking_ = false;
   float askLeft_ = 0;

@@ -342,6 +342,24 @@ TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
   EXPECT_TRUE(growlEnded) << Log();
 }
 
+// A keyboard player's focus, handed on to the panel that opens over it, waits for the panel to
+// be said rather than cutting its title.
+TEST_F(Spoken, APanelOpeningOverTheFocusIsSaidWhole) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Lvl1");
+  t.StepSeconds(12);
+  Input::KeyDown(KeyCode::Tab);  // the focus shows in play
+  t.Step();
+  Input::KeyUp(KeyCode::Tab);
+  t.StepSeconds(3);
+  ASSERT_TRUE(t.world.GetSystem<UISystem>()->focused());
+  Mixer().Clear();
+  FindObjectOfType<PauseMenu>()->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"})) << Log();
+  EXPECT_EQ(Mixer().RecordsOf(MixerOp::Stop).size(), 0u) << Log();
+}
+
 // Each tutorial step says the text it shows, in the game's language, from the table's clips.
 TEST_F(Spoken, TheTutorialSaysEveryStepsTextInEachLanguage) {
   for (L language : kLanguages) {
