@@ -12,6 +12,7 @@ void Tutorial::Start() {
   audioSource = gameObject().AddComponent<AudioSource>();
   audioSource->playOnAwake = false;
   audioSource->spatial = false;  // the voice speaks to the player wherever the camera is
+  Speech::TakeTurnsWith(*audioSource);
 }
 
 void Tutorial::Update() {

@@ -195,11 +195,26 @@ void Speech::Say(const std::vector<std::string>& names, bool interrupt) {
   }
   for (const std::string& name : names)
     if (auto clip = Clip(name, LocalizationSystem::language)) queue_.push_back(clip);
+  if (interrupt) cutIn_ = queue_.size();
   PlayNext();
+}
+
+void Speech::TakeTurnsWith(AudioSource& other) {
+  if (Speech* s = Voice()) s->others_.push_back(&other);
+}
+
+bool Speech::OthersTalking() {
+  std::erase_if(others_, [](const Ref<AudioSource>& o) { return !o; });
+  for (const Ref<AudioSource>& o : others_)
+    if (o->playingOneShots() > 0 || o->isPlaying()) return true;
+  return false;
 }
 
 void Speech::PlayNext() {
   if (!source_ || source_->playingOneShots() > 0 || queue_.empty()) return;
+  // What can wait waits for the other voice's line; a new focus or press is said at once.
+  if (cutIn_ == 0 && OthersTalking()) return;
+  if (cutIn_ > 0) --cutIn_;
   saying_ = queue_.front();
   source_->PlayOneShot(saying_);
   queue_.pop_front();

@@ -70,6 +70,9 @@ class Speech : public Component {
   // The game's voice is saying something, or waits for the first start's answer: another voice
   // (the tutorial's) waits its turn.
   static bool Busy();
+  // Another voice (the tutorial's narrator): what the game's voice says waits while it talks,
+  // but for a focus or a press, said at once.
+  static void TakeTurnsWith(AudioSource& other);
   // The clip of `name` (a key, or num_N) in the game's language, whatever the setting.
   static std::shared_ptr<const AudioClip> ClipOf(const std::string& name);
 
@@ -89,10 +92,13 @@ class Speech : public Component {
   static std::string LabelKey(const Button& button);
   void PlayNext();
   bool Says(const std::string& key) const;  // being said or still to be said
+  bool OthersTalking();
   void Answer(bool yes);
 
   std::deque<std::shared_ptr<const AudioClip>> queue_;
   std::shared_ptr<const AudioClip> saying_;
+  std::vector<Ref<AudioSource>> others_;
+  size_t cutIn_ = 0;  // clips of the last cut still to say: said over another voice
   Ref<AudioSource> source_;
   bool asking_ = false;
   float askLeft_ = 0;

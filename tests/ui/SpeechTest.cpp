@@ -290,6 +290,27 @@ TEST_F(Spoken, TheKeysMovingTheFocusSayTheButtonTheyReach) {
   EXPECT_EQ(Said().size(), said.size()) << "nothing is said while the focus stays: " << Log();
 }
 
+// The tutorial's narrator and the game's voice take turns: a status line waits for the line
+// under way, a focus cuts in at once.
+TEST_F(Spoken, TheGamesVoiceWaitsForTheTutorialsLineButAFocusCutsIn) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Tutorial");
+  for (int i = 0; i < 600 && SaidBy("Tutorial").empty(); ++i) t.Step();
+  ASSERT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+  Speech::Speak("Back_id", true);
+  Speech::Speak("Checkpoint_id");
+  t.Step();
+  EXPECT_EQ(Said(), Names{"Back_id"}) << Log();
+  t.StepSeconds(8);
+  EXPECT_EQ(Said(), (Names{"Back_id", "Checkpoint_id"})) << Log();
+  uint64_t lineEnd = 0, status = 0;
+  for (const MixerRecord& r : Mixer().records()) {
+    if (r.source == "Tutorial" && r.op == MixerOp::End) lineEnd = r.frame;
+    if (r.clip == "Checkpoint_id" && r.op == MixerOp::OneShot) status = r.frame;
+  }
+  EXPECT_GE(status, lineEnd) << Log();
+}
+
 // The pause panel is heard: the level's sounds and their clocks hold while the voice says the
 // panel and the button the keys move the focus to; resuming gives the level its sounds back.
 TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
