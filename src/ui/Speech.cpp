@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -205,8 +206,13 @@ void Speech::TakeTurnsWith(AudioSource& other) {
 
 bool Speech::OthersTalking() {
   std::erase_if(others_, [](const Ref<AudioSource>& o) { return !o; });
+  // A line held by a level's pause is silent: the pause panel is said meanwhile.
+  AudioSystem* audio =
+      gameObject().world() ? gameObject().world()->GetSystem<AudioSystem>() : nullptr;
+  const bool held = audio && audio->listenerPaused();
   for (const Ref<AudioSource>& o : others_)
-    if (o->playingOneShots() > 0 || o->isPlaying()) return true;
+    if ((o->playingOneShots() > 0 || o->isPlaying()) && (!held || o->ignoreListenerPause))
+      return true;
   return false;
 }
 

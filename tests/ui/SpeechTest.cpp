@@ -311,6 +311,17 @@ TEST_F(Spoken, TheGamesVoiceWaitsForTheTutorialsLineButAFocusCutsIn) {
   EXPECT_GE(status, lineEnd) << Log();
 }
 
+TEST_F(Spoken, ThePausePanelOverATutorialLineIsSaidWhole) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Tutorial");
+  for (int i = 0; i < 600 && SaidBy("Tutorial").empty(); ++i) t.Step();
+  ASSERT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+  FindObjectOfType<PauseMenu>()->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"}))
+      << "the held line does not hold the panel back: " << Log();
+}
+
 // The pause panel is heard: the level's sounds and their clocks hold while the voice says the
 // panel and the button the keys move the focus to; resuming gives the level its sounds back.
 TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
