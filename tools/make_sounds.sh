@@ -287,17 +287,6 @@ gen sl_rattle synth 0.3 square 31 bandpass 800 2q fade l 0.005 0.3 0.28
 mix sl_mix sl_boom:0.8 sl_body:0.8 sl_rattle:0.2:0.03
 fin sl_mix slam 22050 -0.5 overdrive 8 10 pad 0 0.6 reverb 60 50 80 100 10 trim 0 1.3 fade 0 1.3 0.5
 
-# --- Tutorial voice lines: a calm, low narrator, close and nearly dry.
-tuto() { # NAME TEXT
-  say "tv_$1" en+m3 140 35 "$2"
-  fin "tv_$1" "$1" 22050 -2 highpass 100 pad 0.1 0.3 reverb 15 50 20 100 0
-}
-tuto tuto_blind "You cannot see. With every step, you click your tongue."
-tuto tuto_swipe "Swipe, to take one step."
-tuto tuto_echo "Listen. Walls and objects answer with echoes."
-tuto tuto_room "Find the doorway, and walk into the next room."
-tuto tuto_end "Well done. The dark is waiting for you."
-
 # --- Chase: a woman running for her life, a zombie's growl close behind her.
 say cs_voice en+f3 185 85 "No! No! Help me, please!"
 fx cs_voice cs_v pitch 150 tremolo 6 25

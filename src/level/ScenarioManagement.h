@@ -1,6 +1,7 @@
 #pragma once
 // One step of the tutorial's script: what it shows and hides, the sound it may play once, and
 // how it ends (its sound has played, a time has passed, or a trigger action was launched).
+#include <string>
 #include <vector>
 
 #include "platform/Assets.h"
@@ -20,6 +21,9 @@ struct ScenarioManagement {
   std::vector<Ref<GameObject>> goToShow;
   std::vector<Ref<GameObject>> goToUnshow;
   AssetRef<AudioClip> soundToDisplay;
+  // The key of the table whose text the step shows: its spoken clip, in the game's language,
+  // is the step's sound (in place of soundToDisplay).
+  std::string voiceKey;
   // Run-time state.
   bool startScenario = false;
   bool soundIsPlayed = false;
@@ -35,6 +39,7 @@ struct ScenarioManagement {
         .Field("goToShow", &ScenarioManagement::goToShow)
         .Field("goToUnshow", &ScenarioManagement::goToUnshow)
         .Field("soundToDisplay", &ScenarioManagement::soundToDisplay)
+        .Field("voiceKey", &ScenarioManagement::voiceKey)
         .Field("startScenario", &ScenarioManagement::startScenario)
         .Field("soundIsPlayed", &ScenarioManagement::soundIsPlayed)
         .Field("endScenario", &ScenarioManagement::endScenario);

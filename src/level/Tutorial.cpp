@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ui/Speech.h"
+
 namespace noctel {
 
 NOCTEL_REGISTER(Tutorial)
@@ -10,9 +12,30 @@ void Tutorial::Start() {
   audioSource = gameObject().AddComponent<AudioSource>();
   audioSource->playOnAwake = false;
   audioSource->spatial = false;  // the voice speaks to the player wherever the camera is
+  Speech::TakeTurnsWith(*audioSource);
 }
 
-void Tutorial::Update() { ScenarioDisplayer(); }
+void Tutorial::Update() {
+  SayWhenQuiet();
+  ScenarioDisplayer();
+}
+
+std::shared_ptr<const AudioClip> Tutorial::VoiceOf(const ScenarioManagement& step) const {
+  if (!step.voiceKey.empty())
+    if (auto clip = Speech::ClipOf(step.voiceKey)) return clip;
+  return step.soundToDisplay.get();
+}
+
+void Tutorial::SayWhenQuiet() {
+  if (!heldVoice_) return;
+  if (!IsCurrent(heldStep_)) {
+    heldVoice_.reset();  // its step is over: the next one has its own line
+    return;
+  }
+  if (Speech::Busy()) return;
+  if (audioSource) audioSource->PlayOneShot(heldVoice_);
+  heldVoice_.reset();
+}
 
 void Tutorial::ScenarioDisplayer() {
   if (currentScenario < 0 || static_cast<size_t>(currentScenario) >= scenarioManager.size()) return;
@@ -20,16 +43,18 @@ void Tutorial::ScenarioDisplayer() {
   ScenarioManagement& s = scenarioManager[static_cast<size_t>(step)];
 
   if (!s.startScenario && !s.endScenario) {
-    std::shared_ptr<AudioClip> clip = s.soundToDisplay.get();
+    std::shared_ptr<const AudioClip> clip = VoiceOf(s);
     if (clip && !s.soundIsPlayed) {
       s.soundIsPlayed = true;
-      if (audioSource) audioSource->PlayOneShot(clip);
+      heldVoice_ = clip;
+      heldStep_ = step;
+      SayWhenQuiet();
     }
     s.startScenario = true;
     // Without a clip there is nothing to listen to: such a step ends at once.
     if (s.triggerSound)
-      StartCoroutine(
-          WaitTime(clip ? clip->length() : 0.f, [this, step](bool v) { SoundDone(step, v); }));
+      StartCoroutine(WaitVoice(step, clip ? clip->length() : 0.f,
+                               [this, step](bool v) { SoundDone(step, v); }));
     if (s.triggerTime)
       StartCoroutine(WaitTime(s.timeToWait, [this, step](bool v) { TimeDone(step, v); }));
     if (s.triggerClic) {
@@ -48,6 +73,12 @@ void Tutorial::ScenarioDisplayer() {
 
 Routine Tutorial::WaitTime(float duration, Continuation callbackWaitEnd) {
   co_await ForSeconds(duration);
+  callbackWaitEnd(true);
+}
+
+Routine Tutorial::WaitVoice(int step, float length, Continuation callbackWaitEnd) {
+  co_await Until([this, step] { return !heldVoice_ || heldStep_ != step; });
+  co_await ForSeconds(length);
   callbackWaitEnd(true);
 }
 

@@ -3,6 +3,10 @@
 // may play a voice line once, and ends when its sound has played, a time has passed or its
 // trigger action reports that the player did what was asked. It stores nothing: every load of
 // its scene starts it again from its first step.
+//
+// A step's voice line is the spoken clip of its text in the game's language. It waits while
+// the game's own voice is still speaking (the first start's question and its answer, a focused
+// button), so two voices never talk at once; a step ended by its sound counts from the line.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,10 +31,14 @@ class Tutorial : public Component {
 
   // Runs the current step; once the last step has ended there is nothing left to run.
   void ScenarioDisplayer();
+  // The line a step says: its text's clip in the game's language, else its sound.
+  std::shared_ptr<const AudioClip> VoiceOf(const ScenarioManagement& step) const;
 
   // Each wait belongs to the step that started it, and ends the step only while it is current.
   Routine WaitTime(float duration, Continuation callbackWaitEnd);
   Routine WaitBool(int step, Continuation callbackBooltrue);
+  // Until the step's line has started, then for its length.
+  Routine WaitVoice(int step, float length, Continuation callbackWaitEnd);
 
   void Start() override;
   void Update() override;
@@ -49,6 +57,11 @@ class Tutorial : public Component {
   void SoundDone(int step, bool v);
   void TimeDone(int step, bool v);
   void ActionDone(int step, bool v);
+  void SayWhenQuiet();
+
+  // A step's line held back while the game's voice speaks; dropped when its step is over.
+  std::shared_ptr<const AudioClip> heldVoice_;
+  int heldStep_ = -1;
 };
 
 }  // namespace noctel

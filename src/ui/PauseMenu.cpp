@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "player/Swipe.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 
@@ -16,7 +17,8 @@ void PauseMenu::Hold(bool on) {
   World* w = gameObject().world();
   if (!w) return;
   w->timeScale = on ? 0.0 : 1.0;
-  if (auto* audio = w->GetSystem<AudioSystem>()) audio->OnApplicationPause(on);
+  // The game's sounds hold; the spoken focus and the button tick of the panel go on.
+  if (auto* audio = w->GetSystem<AudioSystem>()) audio->PauseListener(on);
 }
 
 void PauseMenu::Pause() {
@@ -29,7 +31,10 @@ void PauseMenu::Pause() {
     s->allowSwipe = false;
   }
   Hold(true);
-  if (panel) panel->SetActive(true);
+  if (panel) {
+    panel->SetActive(true);
+    Speech::SpeakPanel(*panel);
+  }
   Debug::Log("Game paused");
 }
 
@@ -45,11 +50,6 @@ void PauseMenu::Resume() {
 void PauseMenu::BackToMenu() {
   Resume();
   if (World* w = gameObject().world(); w && !menuScene.empty()) w->LoadScene(menuScene);
-}
-
-void PauseMenu::OnApplicationPause(bool appPaused) {
-  // The window coming back must not bring the sound of a level paused by the player.
-  if (!appPaused && paused_) Hold(true);
 }
 
 void PauseMenu::OnDestroy() {

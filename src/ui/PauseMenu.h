@@ -1,8 +1,8 @@
 #pragma once
 // The pause of a level: its pause button (which Escape and the gamepad's Start press when no
 // panel is open) stops the level's time, its sound and its steering, and opens the pause
-// panel: resume, settings, back to the menu. Losing the window's focus pauses as before and
-// leaves this pause as it was.
+// panel: resume, settings, back to the menu. The panel's spoken focus and button ticks are
+// still heard. Losing the window's focus silences everything and leaves this pause as it was.
 #include <string>
 
 #include "platform/Reflection.h"
@@ -21,7 +21,6 @@ class PauseMenu : public Component {
   void BackToMenu();
   bool paused() const { return paused_; }
 
-  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
   static void Reflect(TypeBuilder<PauseMenu>& t) {

@@ -1,5 +1,6 @@
 #include "ui/Speech.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -85,7 +87,7 @@ bool AnswerGiven() {
 [[maybe_unused]] const bool hooked = [] {
   Button::PressHook() = [](const Button& b) { Speech::SpeakButton(b); };
   UISystem::FocusHook() = [](Button* b) {
-    if (b) Speech::SpeakButton(*b);
+    if (b) Speech::SpeakFocus(*b);
   };
   return true;
 }();
@@ -181,6 +183,7 @@ Speech* Speech::Voice() {
   auto* source = go->AddComponent<AudioSource>();
   source->playOnAwake = false;
   source->spatial = false;
+  source->ignoreListenerPause = true;  // the pause panel is heard
   Speech* s = go->AddComponent<Speech>();
   s->source_ = source;
   return s;
@@ -193,12 +196,33 @@ void Speech::Say(const std::vector<std::string>& names, bool interrupt) {
   }
   for (const std::string& name : names)
     if (auto clip = Clip(name, LocalizationSystem::language)) queue_.push_back(clip);
+  if (interrupt) cutIn_ = queue_.size();
   PlayNext();
+}
+
+void Speech::TakeTurnsWith(AudioSource& other) {
+  if (Speech* s = Voice()) s->others_.push_back(&other);
+}
+
+bool Speech::OthersTalking() {
+  std::erase_if(others_, [](const Ref<AudioSource>& o) { return !o; });
+  // A line held by a level's pause is silent: the pause panel is said meanwhile.
+  AudioSystem* audio =
+      gameObject().world() ? gameObject().world()->GetSystem<AudioSystem>() : nullptr;
+  const bool held = audio && audio->listenerPaused();
+  for (const Ref<AudioSource>& o : others_)
+    if ((o->playingOneShots() > 0 || o->isPlaying()) && (!held || o->ignoreListenerPause))
+      return true;
+  return false;
 }
 
 void Speech::PlayNext() {
   if (!source_ || source_->playingOneShots() > 0 || queue_.empty()) return;
-  source_->PlayOneShot(queue_.front());
+  // What can wait waits for the other voice's line; a new focus or press is said at once.
+  if (cutIn_ == 0 && OthersTalking()) return;
+  if (cutIn_ > 0) --cutIn_;
+  saying_ = queue_.front();
+  source_->PlayOneShot(saying_);
   queue_.pop_front();
 }
 
@@ -252,6 +276,27 @@ void Speech::SpeakButton(const Button& button) {
   if (auto* text = button.gameObject().GetComponentInChildren<Text>()) SpeakShown(text->text, true);
 }
 
+bool Speech::Says(const std::string& key) const {
+  auto clip = Clip(key, LocalizationSystem::language);
+  if (!clip) return false;
+  if (clip == saying_ && source_ && source_->playingOneShots() > 0) return true;
+  return std::find(queue_.begin(), queue_.end(), clip) != queue_.end();
+}
+
+void Speech::SpeakFocus(const Button& button) {
+  if (!Enabled()) return;
+  static constexpr KeyCode kMoves[] = {KeyCode::Tab, KeyCode::LeftArrow, KeyCode::RightArrow,
+                                       KeyCode::UpArrow, KeyCode::DownArrow};
+  for (KeyCode key : kMoves)
+    if (Input::GetKeyDown(key)) return SpeakButton(button);
+  // Handed on by a panel that opened or closed: what the panel says is not cut, and a label
+  // it is still to say is not said twice.
+  std::string key = LabelKey(button);
+  if (key.empty()) return;
+  TextLocaliserUI::ChooseLanguage(false);
+  if (Speech* s = Voice(); s && !s->Says(key)) s->Say({key}, false);
+}
+
 void Speech::SpeakPanel(const GameObject& panel) {
   if (!Enabled()) return;
   bool first = true;
@@ -277,6 +322,17 @@ bool Speech::AskOnFirstStart() {
   s->asking_ = true;
   s->askLeft_ = kAnswerTime;
   return true;
+}
+
+bool Speech::Busy() {
+  Speech* s = FindObjectOfType<Speech>(true);
+  if (!s || s->gameObject().destroying()) return false;
+  return s->asking_ || !s->queue_.empty() || (s->source_ && s->source_->playingOneShots() > 0);
+}
+
+std::shared_ptr<const AudioClip> Speech::ClipOf(const std::string& name) {
+  TextLocaliserUI::ChooseLanguage(false);
+  return Clip(name, LocalizationSystem::language);
 }
 
 bool Speech::Asking() {

@@ -52,6 +52,9 @@ class Speech : public Component {
   static void ShowAction(GameObject& panel, bool on);
   // Says a button's label, the key of its localised text (or the text it shows).
   static void SpeakButton(const Button& button);
+  // Says the button the focus moved to: at once when the keys or the pad moved it; after what
+  // is being said when a panel opening or closing handed it on.
+  static void SpeakFocus(const Button& button);
   // Says a panel as it opens: its localised texts in order, the title, the text, the choices.
   static void SpeakPanel(const GameObject& panel);
   // Says the label of every button that can be pressed now, the choices of a screen.
@@ -63,6 +66,15 @@ class Speech : public Component {
   static bool Asking();
   // Said at the first start, before the player could turn speaking on.
   static void SpeakAlways(const std::string& key);
+
+  // The game's voice is saying something, or waits for the first start's answer: another voice
+  // (the tutorial's) waits its turn.
+  static bool Busy();
+  // Another voice (the tutorial's narrator): what the game's voice says waits while it talks,
+  // but for a focus or a press, said at once.
+  static void TakeTurnsWith(AudioSource& other);
+  // The clip of `name` (a key, or num_N) in the game's language, whatever the setting.
+  static std::shared_ptr<const AudioClip> ClipOf(const std::string& name);
 
   // The clips that say `shown` in `language`, by name.
   static std::vector<std::string> Parts(const std::string& shown,
@@ -79,9 +91,14 @@ class Speech : public Component {
   void Say(const std::vector<std::string>& names, bool interrupt);
   static std::string LabelKey(const Button& button);
   void PlayNext();
+  bool Says(const std::string& key) const;  // being said or still to be said
+  bool OthersTalking();
   void Answer(bool yes);
 
   std::deque<std::shared_ptr<const AudioClip>> queue_;
+  std::shared_ptr<const AudioClip> saying_;
+  std::vector<Ref<AudioSource>> others_;
+  size_t cutIn_ = 0;  // clips of the last cut still to say: said over another voice
   Ref<AudioSource> source_;
   bool asking_ = false;
   float askLeft_ = 0;

@@ -8,8 +8,10 @@
 
 #include "level/TriggerAction.h"
 #include "level/Tutorial.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "support/TestWorld.h"
+#include "ui/Speech.h"
 
 namespace noctel {
 namespace {
@@ -118,6 +120,30 @@ TEST(Tutorial, TheStepsSoundPlaysOnceOnItsOwnSourceWhateverEndsTheStep) {
     EXPECT_EQ(s.Voices()[0].source, "Tutorial");
     EXPECT_EQ(s.tutorial->currentScenario, 1);
   }
+}
+
+// The game's voice is saying something as the step begins: the step's line waits for it, and a
+// step ended by its sound counts the line's length from when the line starts.
+TEST(Tutorial, ALineWaitsForTheGamesVoiceAndItsSoundStepCountsFromTheLine) {
+  Script s(R"([{"triggerSound": true}, {}])");
+  s.StepAt(0).soundToDisplay = AssetRef<AudioClip>{"test/voice"};
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  Speech::Speak("Checkpoint_id");
+  uint64_t ended = 0;
+  for (int i = 0; i < 2000 && !ended; ++i) {
+    s.Frame();
+    if (s.StepAt(0).endScenario) ended = s.t.world.frameCount();
+  }
+  ASSERT_NE(ended, 0u) << "the step never ended";
+  const auto records = s.t.world.GetSystem<AudioSystem>()->recorder()->records();
+  uint64_t spoken = 0, line = 0;
+  for (const MixerRecord& r : records) {
+    if (r.source == Speech::kVoiceName && r.op == MixerOp::End) spoken = r.frame;
+    if (r.source == "Tutorial" && r.op == MixerOp::OneShot) line = r.frame;
+  }
+  ASSERT_NE(spoken, 0u);
+  EXPECT_GE(line, spoken) << "the line waited for the voice";
+  EXPECT_EQ(ended - line, 96u) << "the line's 1.5 s, from its start";
 }
 
 TEST(Tutorial, ASoundStepWithoutAClipEndsAtOnce) {

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include "core/KeyPref.h"
 #include "level/Parchment.h"
+#include "level/Tutorial.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioMixer.h"
@@ -20,6 +23,7 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "ui/LocalizationSystem.h"
+#include "ui/PauseMenu.h"
 #include "ui/Speech.h"
 #include "ui/SpeechSettings.h"
 #include "ui/SystemInfoTxt.h"
@@ -160,11 +164,37 @@ struct Spoken : ::testing::Test {
       if (r.source == Speech::kVoiceName) out.push_back(std::string(r.clip));
     return out;
   }
+  Names SaidBy(std::string_view source) {
+    Names out;
+    for (const MixerRecord& r : Mixer().RecordsOf(MixerOp::OneShot))
+      if (r.source == source) out.push_back(std::string(r.clip));
+    return out;
+  }
   std::string Log() {
     std::string out;
     for (const MixerRecord& r : Mixer().records())
       if (r.op == MixerOp::OneShot) out += ToString(r) + "\n";
     return out;
+  }
+  // The log's first pair of voices among `sources` that sounded at once, or empty.
+  std::string Overlap(const std::vector<std::string_view>& sources) {
+    struct Span {
+      uint64_t from, to;
+      std::string what;
+    };
+    std::map<int, Span> spans;
+    for (const MixerRecord& r : Mixer().records()) {
+      if (std::find(sources.begin(), sources.end(), r.source) == sources.end()) continue;
+      if (r.op == MixerOp::OneShot)
+        spans[r.voice] = {r.frame, UINT64_MAX, ToString(r)};
+      else if ((r.op == MixerOp::End || r.op == MixerOp::Stop) && spans.count(r.voice))
+        spans[r.voice].to = r.frame;
+    }
+    for (auto a = spans.begin(); a != spans.end(); ++a)
+      for (auto b = std::next(a); b != spans.end(); ++b)
+        if (a->second.from < b->second.to && b->second.from < a->second.to)
+          return a->second.what + " | " + b->second.what;
+    return {};
   }
   void LoadLevel(const char* scene) {
     t.world.LoadScene(scene);
@@ -260,6 +290,152 @@ TEST_F(Spoken, TheKeysMovingTheFocusSayTheButtonTheyReach) {
   EXPECT_EQ(Said().size(), said.size()) << "nothing is said while the focus stays: " << Log();
 }
 
+// The tutorial's narrator and the game's voice take turns: a status line waits for the line
+// under way, a focus cuts in at once.
+TEST_F(Spoken, TheGamesVoiceWaitsForTheTutorialsLineButAFocusCutsIn) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Tutorial");
+  for (int i = 0; i < 600 && SaidBy("Tutorial").empty(); ++i) t.Step();
+  ASSERT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+  Speech::Speak("Back_id", true);
+  Speech::Speak("Checkpoint_id");
+  t.Step();
+  EXPECT_EQ(Said(), Names{"Back_id"}) << Log();
+  t.StepSeconds(8);
+  EXPECT_EQ(Said(), (Names{"Back_id", "Checkpoint_id"})) << Log();
+  uint64_t lineEnd = 0, status = 0;
+  for (const MixerRecord& r : Mixer().records()) {
+    if (r.source == "Tutorial" && r.op == MixerOp::End) lineEnd = r.frame;
+    if (r.clip == "Checkpoint_id" && r.op == MixerOp::OneShot) status = r.frame;
+  }
+  EXPECT_GE(status, lineEnd) << Log();
+}
+
+TEST_F(Spoken, ThePausePanelOverATutorialLineIsSaidWhole) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Tutorial");
+  for (int i = 0; i < 600 && SaidBy("Tutorial").empty(); ++i) t.Step();
+  ASSERT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+  FindObjectOfType<PauseMenu>()->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"}))
+      << "the held line does not hold the panel back: " << Log();
+}
+
+// The pause panel is heard: the level's sounds and their clocks hold while the voice says the
+// panel and the button the keys move the focus to; resuming gives the level its sounds back.
+TEST_F(Spoken, InAPausedLevelTheFocusIsSaidWhileTheGamesSoundsHold) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  Assets::Put("test/growl", AudioClip::Create("growl", 44100, 1, 44100));
+  LoadLevel("Lvl1");
+  t.StepSeconds(12);  // the level's opening lines, if any, said
+  auto* growl = t.Create("Growl")->AddComponent<AudioSource>();
+  growl->clip = {"test/growl"};
+  growl->Play();
+  t.StepSeconds(0.5);
+  Mixer().Clear();
+  PauseMenu* pause = FindObjectOfType<PauseMenu>();
+  ASSERT_TRUE(pause);
+  pause->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"})) << Log();
+  const size_t before = Said().size();
+  for (int i = 0; i < 2; ++i) {
+    Input::KeyDown(KeyCode::Tab);
+    t.Step();
+    Input::KeyUp(KeyCode::Tab);
+    t.Step();
+  }
+  t.StepSeconds(2);
+  const Names said = Said();
+  ASSERT_GT(said.size(), before) << "the focus is heard: " << Log();
+  const Names labels = {"Resume_id", "Settings_id", "Menu_id"};
+  EXPECT_NE(std::find(labels.begin(), labels.end(), said.back()), labels.end()) << Log();
+  size_t ended = 0;
+  for (const MixerRecord& r : Mixer().records()) {
+    if (r.source == Speech::kVoiceName) {
+      ended += r.op == MixerOp::End;
+      continue;
+    }
+    EXPECT_TRUE(r.op != MixerOp::Play && r.op != MixerOp::OneShot && r.op != MixerOp::End)
+        << "a game sound went on in the pause: " << ToString(r);
+  }
+  EXPECT_GE(ended, before) << "the voice's clips run out on the unscaled clock: " << Log();
+  EXPECT_TRUE(growl->isPlaying()) << "the growl holds with the level";
+
+  pause->Resume();
+  t.StepSeconds(1);
+  EXPECT_FALSE(growl->isPlaying()) << "resumed, its last half second played out";
+  auto resumes = Mixer().RecordsOf(MixerOp::ListenerResume);
+  ASSERT_EQ(resumes.size(), 1u);
+  bool growlEnded = false;
+  for (const MixerRecord& r : Mixer().RecordsOf(MixerOp::End))
+    growlEnded |= r.source == "Growl" && r.frame >= resumes[0].frame;
+  EXPECT_TRUE(growlEnded) << Log();
+}
+
+// A keyboard player's focus, handed on to the panel that opens over it, waits for the panel to
+// be said rather than cutting its title.
+TEST_F(Spoken, APanelOpeningOverTheFocusIsSaidWhole) {
+  PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
+  LoadLevel("Lvl1");
+  t.StepSeconds(12);
+  Input::KeyDown(KeyCode::Tab);  // the focus shows in play
+  t.Step();
+  Input::KeyUp(KeyCode::Tab);
+  t.StepSeconds(3);
+  ASSERT_TRUE(t.world.GetSystem<UISystem>()->focused());
+  Mixer().Clear();
+  FindObjectOfType<PauseMenu>()->Pause();
+  t.StepSeconds(4);
+  EXPECT_EQ(Said(), (Names{"Paused_id", "Resume_id", "Settings_id", "Menu_id"})) << Log();
+  EXPECT_EQ(Mixer().RecordsOf(MixerOp::Stop).size(), 0u) << Log();
+}
+
+// Each tutorial step says the text it shows, in the game's language, from the table's clips.
+TEST_F(Spoken, TheTutorialSaysEveryStepsTextInEachLanguage) {
+  for (L language : kLanguages) {
+    const char* code = Speech::LanguageCode(language);
+    SCOPED_TRACE(code);
+    Application::SetLanguageCode(code);
+    LocalizationSystem::Reset();
+    Mixer().Clear();
+    LoadLevel("Tutorial");
+    Tutorial* tutorial = FindObjectOfType<Tutorial>();
+    ASSERT_TRUE(tutorial);
+    // The texts up at the start are the first step's.
+    std::set<std::string> shownAtStart;
+    GameObject* hints = GameObject::Find("TutorialUI");
+    ASSERT_TRUE(hints);
+    for (auto* text : hints->GetComponentsInChildren<TextLocaliserUI>())
+      if (!text->gameObject().GetComponentInParent<Button>()) shownAtStart.insert(text->key);
+    Names voices;
+    for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
+      ScenarioManagement& step = tutorial->scenarioManager[i];
+      voices.push_back(step.voiceKey);
+      auto clip = tutorial->VoiceOf(step);
+      ASSERT_TRUE(clip) << "step " << i << " says nothing";
+      EXPECT_EQ(clip->path(), ClipFile(language, step.voiceKey)) << "step " << i;
+      std::set<std::string> shown = i == 0 ? shownAtStart : std::set<std::string>{};
+      for (const Ref<GameObject>& go : step.goToShow)
+        if (go)
+          for (auto* text : go->GetComponentsInChildren<TextLocaliserUI>(true))
+            if (!text->gameObject().GetComponentInParent<Button>()) shown.insert(text->key);
+      for (const std::string& key : shown)
+        EXPECT_EQ(key, step.voiceKey) << "step " << i << " shows a text it does not say";
+    }
+    // Played through, a step at a time: each line is heard as its step begins.
+    for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
+      t.Step();
+      EXPECT_EQ(SaidBy("Tutorial").size(), i + 1) << Log();
+      tutorial->scenarioManager[i].endScenario = true;
+      t.Step();
+    }
+    EXPECT_EQ(SaidBy("Tutorial"), voices) << Log();
+    EXPECT_EQ(Said(), Names{}) << "the narrator speaks whatever the setting: " << Log();
+  }
+}
+
 TEST_F(Spoken, AudioOnlyTellsTheBeaconCountAtTheLevelsStartOneClipAfterTheOther) {
   PlayerPrefs::SetInt(Speech::kAudioOnlyKey, 1);
   PlayerPrefs::SetInt(KeyName(KeyPref::balise), 3);
@@ -310,6 +486,27 @@ TEST_F(FirstStart, NoAnswerLeavesSpeakingOffAndIsNotAskedAgain) {
   EXPECT_EQ(PlayerPrefs::GetInt(Speech::kSpeakTextsKey), 0) << "a late key is no answer";
   EXPECT_FALSE(Speech::AskOnFirstStart());
 }
+
+// The new game still starts 2 s after the loader; the tutorial's first line waits for the
+// question and its answer, given or not, so that no two voices talk at once.
+struct FirstTutorial : FirstStart {
+  void Check(bool answer) {
+    ASSERT_TRUE(Speech::Asking());
+    t.StepSeconds(2.2);
+    EXPECT_EQ(t.world.activeScene().name, "Tutorial");
+    t.StepSeconds(6);
+    EXPECT_TRUE(Speech::Asking());
+    EXPECT_EQ(SaidBy("Tutorial"), Names{}) << Log();
+    if (answer) Press();
+    t.StepSeconds(14);
+    EXPECT_EQ(PlayerPrefs::GetInt(Speech::kSpeakTextsKey), answer ? 1 : 0);
+    EXPECT_EQ(SaidBy("Tutorial"), Names{"TutoBlind_id"}) << Log();
+    EXPECT_EQ(Overlap({Speech::kVoiceName, "Tutorial"}), "") << Log();
+  }
+};
+
+TEST_F(FirstTutorial, LineWaitsForTheQuestionAndAYes) { Check(true); }
+TEST_F(FirstTutorial, LineWaitsForTheQuestionLeftUnanswered) { Check(false); }
 
 // The clips' mu-law form is decoded by the real mixer: the voice is heard in both ears alike.
 TEST(SpeechHeard, ASpokenClipReachesBothEarsThroughTheRealMixer) {

@@ -29,6 +29,8 @@ struct PlayRequest {
   bool spatial = false;
   Vec2 position;
   float minDistance = 1, maxDistance = 12;
+  // An interface voice (the spoken texts, the button tick): heard through a level's pause.
+  bool ignoreListenerPause = false;
 };
 
 class AudioMixer {
@@ -40,7 +42,11 @@ class AudioMixer {
   virtual void End(int voice) = 0;   // its clip has run out, by game time
   virtual void SetVolume(int voice, float volume) = 0;
   virtual void SetPan(int voice, float pan) = 0;
+  // The application losing focus: every voice holds.
   virtual void Pause(bool paused) = 0;
+  // A level's pause: the game's voices hold, interface voices go on. The two pauses are apart:
+  // a voice plays only while neither holds it.
+  virtual void PauseListener(bool paused) = 0;
 
   // Placing mixers only: the voice's world position, and the listener's place and facing (a unit
   // vector; what lies that way is heard in front).
@@ -51,7 +57,18 @@ class AudioMixer {
   virtual void SetHrtf(bool /*on*/) {}
 };
 
-enum class MixerOp { Play, OneShot, Stop, End, Volume, Pan, Pause, Resume };
+enum class MixerOp {
+  Play,
+  OneShot,
+  Stop,
+  End,
+  Volume,
+  Pan,
+  Pause,
+  Resume,
+  ListenerPause,
+  ListenerResume
+};
 const char* MixerOpName(MixerOp op);
 
 // One request to the recording mixer, with the frame it came in. Names are kept once for the
@@ -79,6 +96,7 @@ class HeadlessMixer final : public AudioMixer {
   void SetVolume(int voice, float volume) override;
   void SetPan(int voice, float pan) override;
   void Pause(bool paused) override;
+  void PauseListener(bool paused) override;
 
   const std::vector<MixerRecord>& records() const { return records_; }
   std::vector<MixerRecord> RecordsOf(MixerOp op) const;

@@ -66,6 +66,7 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> c, b
   v.clip = std::move(c);
   v.loop = looping;
   v.volumeScale = Unit(volumeScale);
+  v.ignoresPause = ignoreListenerPause;
   World* w = gameObject().world();
   v.startFrame = w ? w->frameCount() : 0;
   AudioSystem* sys = system();
@@ -81,6 +82,7 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> c, b
   q.volume = gain;
   q.pan = pan;
   q.source = gameObject().name;
+  q.ignoreListenerPause = ignoreListenerPause;
   if (placed) {
     q.spatial = true;
     q.position = transform().position().xy();
@@ -136,8 +138,9 @@ float AudioSource::time() const {
   return static_cast<float>(t);
 }
 
-void AudioSource::Advance(double dt, uint64_t frame, AudioMixer& mixer) {
+void AudioSource::Advance(double dt, uint64_t frame, AudioMixer& mixer, bool listenerPaused) {
   auto over = [&](Voice& v) {
+    if (listenerPaused && !v.ignoresPause) return false;  // held with the level
     if (frame <= v.startFrame)
       return false;  // a clip started this frame starts counting next frame
     v.elapsed += dt;

@@ -24,8 +24,11 @@ class AudioSource : public Component {
   bool playOnAwake = true;   // play `clip` whenever the source becomes active and enabled
   bool spatial = true;       // placed by its position relative to the listener on the main camera
   bool music = false;        // on the music volume rather than the effects volume
-  float minDistance = 1;     // world units: full volume up to here
-  float maxDistance = 12;    // world units: silent from here on
+  // An interface sound (a spoken text, a button tick): it plays on through a level's pause, on
+  // the unscaled clock; read at Play. Losing the window's focus silences it all the same.
+  bool ignoreListenerPause = false;
+  float minDistance = 1;   // world units: full volume up to here
+  float maxDistance = 12;  // world units: silent from here on
 
   static void Reflect(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)
@@ -34,6 +37,7 @@ class AudioSource : public Component {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("spatial", &AudioSource::spatial)
         .Field("music", &AudioSource::music)
+        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
         .Op("Play", &AudioSource::Play)
@@ -74,11 +78,12 @@ class AudioSource : public Component {
     float volumeScale = 1;
     float sentGain = -1, sentPan = 0;
     bool placed = false;  // a placing mixer was given its position
+    bool ignoresPause = false;
     Vec2 sentPosition;
   };
   Voice StartVoice(std::shared_ptr<const AudioClip> c, bool looping, bool oneShot,
                    float volumeScale);
-  void Advance(double dt, uint64_t frame, AudioMixer& mixer);
+  void Advance(double dt, uint64_t frame, AudioMixer& mixer, bool listenerPaused);
   void Mix(const std::optional<Vec2>& listener, AudioMixer& mixer);
   void StopAll();
   bool CanPlay() const;                  // an inactive or disabled source stays silent

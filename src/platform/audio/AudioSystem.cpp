@@ -72,6 +72,7 @@ void AudioSystem::UseMixer(std::unique_ptr<AudioMixer> mixer) {
   recorder_ = dynamic_cast<HeadlessMixer*>(mixer_.get());
   mixer_->SetHrtf(settings_.hrtf);
   if (paused_) mixer_->Pause(true);
+  if (listenerPaused_) mixer_->PauseListener(true);
 }
 
 void AudioSystem::ApplySettings() {
@@ -133,7 +134,7 @@ void AudioSystem::OnInput() {
     if (AudioSource* src = s.get(); src && (src->main_ || !src->oneShots_.empty()))
       playing_.push_back(s);
   for (auto& s : playing_)
-    if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_);
+    if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_, listenerPaused_);
 }
 
 void AudioSystem::OnRender() {
@@ -160,6 +161,12 @@ void AudioSystem::OnApplicationPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   mixer_->Pause(paused);
+}
+
+void AudioSystem::PauseListener(bool paused) {
+  if (paused == listenerPaused_) return;
+  listenerPaused_ = paused;
+  mixer_->PauseListener(paused);
 }
 
 namespace {

@@ -55,6 +55,11 @@ class AudioSystem final : public WorldSystem {
   // The recording mixer, or null when the sound is real.
   HeadlessMixer* recorder() { return recorder_; }
   bool paused() const { return paused_; }
+  // A level's pause (the pause panel): the game's sounds and their clocks hold, while interface
+  // sources (`ignoreListenerPause`) play on. Apart from the application's pause: the window
+  // coming back does not bring back the sound of a level paused by the player.
+  void PauseListener(bool paused);
+  bool listenerPaused() const { return listenerPaused_; }
 
   // The main camera's position, or nothing when no active object is tagged "MainCamera".
   std::optional<Vec2> ListenerPosition();
@@ -86,6 +91,7 @@ class AudioSystem final : public WorldSystem {
   std::vector<Ref<AudioSource>> playing_;  // this frame's sources with a voice
   Ref<GameObject> camera_;
   bool paused_ = false;
+  bool listenerPaused_ = false;
   Settings settings_;
   float effectsGain_ = 1, musicGain_ = 1;
   Vec2 facing_{0, 1};

@@ -25,12 +25,17 @@ const char* MixerOpName(MixerOp op) {
       return "pause";
     case MixerOp::Resume:
       return "resume";
+    case MixerOp::ListenerPause:
+      return "listener pause";
+    case MixerOp::ListenerResume:
+      return "listener resume";
   }
   return "?";
 }
 
 std::string ToString(const MixerRecord& r) {
-  if (r.op == MixerOp::Pause || r.op == MixerOp::Resume)
+  if (r.op == MixerOp::Pause || r.op == MixerOp::Resume || r.op == MixerOp::ListenerPause ||
+      r.op == MixerOp::ListenerResume)
     return fmt::format("frame {}: {}", r.frame, MixerOpName(r.op));
   return fmt::format("frame {}: {} {}{} on {} (voice {}) volume {:g} pan {:g}", r.frame,
                      MixerOpName(r.op), r.clip, r.loop ? " looping" : "", r.source, r.voice,
@@ -100,6 +105,10 @@ void HeadlessMixer::SetPan(int voice, float pan) {
 }
 
 void HeadlessMixer::Pause(bool paused) { Add(paused ? MixerOp::Pause : MixerOp::Resume, 0); }
+
+void HeadlessMixer::PauseListener(bool paused) {
+  Add(paused ? MixerOp::ListenerPause : MixerOp::ListenerResume, 0);
+}
 
 std::vector<MixerRecord> HeadlessMixer::RecordsOf(MixerOp op) const {
   std::vector<MixerRecord> out;

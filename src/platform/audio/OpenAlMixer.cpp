@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,24 +167,13 @@ class AlMixer : public LoopbackMixer {
   void Pause(bool paused) override {
     if (paused == paused_) return;
     paused_ = paused;
-    if (!Ready()) return;
-    if (paused) {
-      held_.clear();
-      auto hold = [&](ALuint s) {
-        ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) {
-          alSourcePause(s);
-          held_.push_back(s);
-        }
-      };
-      for (auto& [id, v] : voices_)
-        if (v.source) hold(v.source);
-      for (ALuint s : draining_) hold(s);
-    } else {
-      for (ALuint s : held_) alSourcePlay(s);
-      held_.clear();
-    }
+    Hold();
+  }
+
+  void PauseListener(bool paused) override {
+    if (paused == listenerPaused_) return;
+    listenerPaused_ = paused;
+    Hold();
   }
 
   void SetHrtf(bool on) override {
@@ -298,7 +288,8 @@ class AlMixer : public LoopbackMixer {
       alSourcef(s, AL_ROLLOFF_FACTOR, 0);
     }
     if (offset > 0) alSourcef(s, AL_SEC_OFFSET, static_cast<float>(offset));
-    if (paused_)
+    if (q.ignoreListenerPause) interface_.insert(s);
+    if (HeldBack(s))
       held_.push_back(s);
     else
       alSourcePlay(s);
@@ -339,7 +330,33 @@ class AlMixer : public LoopbackMixer {
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
     std::erase(held_, s);
+    interface_.erase(s);
     return s;
+  }
+
+  // The application's pause holds every source; a level's pause all but the interface's.
+  bool HeldBack(ALuint s) const { return paused_ || (listenerPaused_ && interface_.count(s) == 0); }
+
+  // Pauses the sources the pauses now hold, and plays again those they no longer hold.
+  void Hold() {
+    if (!Ready()) return;
+    auto apply = [&](ALuint s) {
+      auto held = std::find(held_.begin(), held_.end(), s);
+      if (HeldBack(s)) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING && held == held_.end()) {
+          alSourcePause(s);
+          held_.push_back(s);
+        }
+      } else if (held != held_.end()) {
+        held_.erase(held);
+        alSourcePlay(s);
+      }
+    };
+    for (auto& [id, v] : voices_)
+      if (v.source) apply(v.source);
+    for (ALuint s : std::vector<ALuint>(draining_)) apply(s);
   }
 
   ALuint Buffer(const AudioClip& clip) {
@@ -377,12 +394,13 @@ class AlMixer : public LoopbackMixer {
   bool loopback_ = false;
   int rate_ = 0;
   bool hrtf_ = true;
-  bool paused_ = false;
+  bool paused_ = false, listenerPaused_ = false;
   int next_ = 0;
   Vec2 listener_, facing_{0, 1};
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
   std::map<int, Voice> voices_;
   std::vector<ALuint> all_, free_, draining_, held_;
+  std::set<ALuint> interface_;  // sources of voices that ignore a level's pause
   std::map<std::string, ALuint> buffers_;
 };
 

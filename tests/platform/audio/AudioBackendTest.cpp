@@ -235,6 +235,35 @@ TEST(Binaural, PauseSilencesEverySoundAndResumeGoesOn) {
   EXPECT_EQ(Rms(after.left) + Rms(after.right), 0) << "the one-shot is over and the music stopped";
 }
 
+TEST(Binaural, ALevelsPauseSilencesTheGameWhileTheInterfaceIsHeardUntilTheWindowGoes) {
+  Listening t;
+  ASSERT_TRUE(t.Open());
+  auto noise = NoiseClip(t.clips.path(), 3.0);
+  auto silent = [](const Ears& e) { return Rms(e.left) + Rms(e.right) == 0; };
+  auto* zombie = t.Create("zombie")->AddComponent<AudioSource>();
+  zombie->transform().localPosition = {2, 1, 0};
+  zombie->PlayOneShot(noise);
+  auto* audio = t.world.GetSystem<AudioSystem>();
+  audio->PauseListener(true);
+  EXPECT_TRUE(silent(t.Listen(0.2))) << "the level's sound holds";
+  auto* voice = t.Create("voice")->AddComponent<AudioSource>();
+  voice->spatial = false;
+  voice->ignoreListenerPause = true;
+  voice->PlayOneShot(noise);
+  Ears spoken = t.Listen(0.2);
+  EXPECT_GT(Rms(spoken.left), 0.01) << "the interface is heard in the paused level";
+  EXPECT_NEAR(Rms(spoken.left) / Rms(spoken.right), 1.0, 0.05) << "and only it, in the middle";
+  t.world.ApplicationPause(true);
+  EXPECT_TRUE(silent(t.Listen(0.2))) << "the window's pause silences everything";
+  t.world.ApplicationPause(false);
+  EXPECT_GT(Rms(t.Listen(0.2).left), 0.01) << "the window back, the interface goes on";
+  voice->Stop();
+  t.Listen(0.1);
+  EXPECT_TRUE(silent(t.Listen(0.2))) << "and the level stays paused";
+  audio->PauseListener(false);
+  EXPECT_GT(Rms(t.Listen(0.2).right), 0.01) << "the zombie goes on";
+}
+
 TEST(Binaural, TenThousandClicksAndEchoesNeitherCutEachOtherNorLeak) {
   Listening t;
   ASSERT_TRUE(t.Open());

@@ -333,6 +333,41 @@ TEST_F(Audio, ThePausedApplicationHoldsEverySoundsClock) {
   EXPECT_EQ(Of(MixerOp::Resume).size(), 1u);
 }
 
+// A level's pause holds the game's sounds, while the interface's (the spoken focus of the pause
+// panel) run on; the application's pause holds both, and its end gives back only what the
+// level's pause does not hold.
+TEST_F(Audio, ALevelsPauseHoldsTheGamesSoundsButNotTheInterfacesAndIsApartFromTheWindows) {
+  auto* door = Source("Door");
+  auto* voice = Source("Voice");
+  voice->ignoreListenerPause = true;
+  door->Play();
+  t.Step(5, 0.1);
+  auto* audio = t.world.GetSystem<AudioSystem>();
+  audio->PauseListener(true);
+  audio->PauseListener(true);  // twice is once
+  t.world.timeScale = 0;
+  voice->Play();
+  t.Step(11, 0.1);
+  EXPECT_TRUE(door->isPlaying()) << "the level's sound holds";
+  EXPECT_FALSE(voice->isPlaying()) << "the interface's sound runs its second on the unscaled clock";
+  voice->Play();
+  t.world.ApplicationPause(true);
+  t.Step(30, 0.1);
+  EXPECT_TRUE(voice->isPlaying()) << "the window's pause holds the interface too";
+  t.world.ApplicationPause(false);
+  t.Step(11, 0.1);
+  EXPECT_FALSE(voice->isPlaying());
+  EXPECT_TRUE(door->isPlaying()) << "the window coming back leaves the level paused";
+  audio->PauseListener(false);
+  t.world.timeScale = 1;
+  t.Step(4, 0.1);
+  EXPECT_TRUE(door->isPlaying());
+  t.Step(1, 0.1);
+  EXPECT_FALSE(door->isPlaying()) << "resumed, the door's clip ends where it would have";
+  EXPECT_EQ(Of(MixerOp::ListenerPause).size(), 1u) << Describe(mixer().records());
+  EXPECT_EQ(Of(MixerOp::ListenerResume).size(), 1u);
+}
+
 TEST_F(Audio, SoundKeepsItsOwnSpeedWhateverTheTimeScale) {
   auto* s = Source("Door");
   t.world.timeScale = 0;
