@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/StartTrace.h"
 #include "platform/render/Font.h"
 
 namespace noctel {
@@ -146,7 +147,16 @@ void SdlCanvas::Draw(const DrawList& frame) {
 
 void SdlCanvas::Present(const DrawList& frame) {
   Draw(frame);
+  if (presented_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  StartTrace::Mark("draw list");
+  SDL_RenderFlush(renderer_);  // the drawing itself, apart from showing it
+  StartTrace::Mark("drawn");
   SDL_RenderPresent(renderer_);
+  presented_ = true;
+  StartTrace::Mark("present");
 }
 
 std::shared_ptr<Sprite> SdlCanvas::ReadPixels() {
