@@ -147,15 +147,27 @@ int main(int argc, char** argv) {
   const std::string other = argc > 2 ? argv[2] : "";
   const std::string loadBefore = Load();
   Series bareS, gameS, otherS;
-  std::vector<Run> bareRuns, gameRuns;
+  std::vector<Run> bareRuns, gameRuns, otherRuns;
+  const int programs = other.empty() ? 2 : 3;
   for (int i = 0; i < rounds + 1; ++i) {
-    Run b = Launch({bare}, trace);
-    std::filesystem::remove_all(profile);
-    Run g = Launch({game, "--frames", "1", "--profile", profile.string()}, trace);
-    std::filesystem::remove_all(profile);
-    Run o;
+    Run b, g, o;
     o.ok = true;
-    if (!other.empty()) o = Launch({other, "--frames", "1", "--profile", profile.string()}, trace);
+    // Each round starts with the next program: whichever runs first or last in a round (after
+    // a pause, right after another start) is not always the same one.
+    for (int k = 0; k < programs; ++k) {
+      std::filesystem::remove_all(profile);
+      switch ((i + k) % programs) {
+        case 0:
+          b = Launch({bare}, trace);
+          break;
+        case 1:
+          g = Launch({game, "--frames", "1", "--profile", profile.string()}, trace);
+          break;
+        default:
+          o = Launch({other, "--frames", "1", "--profile", profile.string()}, trace);
+      }
+    }
+    std::filesystem::remove_all(profile);
     if (!b.ok || !g.ok || !o.ok || b.At("present") < 0 || g.At("present") < 0) {
       std::fprintf(stderr, "a run failed or wrote no first present (bare %d, game %d, other %d)\n",
                    b.ok, g.ok, o.ok);
@@ -168,6 +180,7 @@ int main(int argc, char** argv) {
     bareRuns.push_back(b);
     gameRuns.push_back(g);
     if (!other.empty()) otherS.Add(o);
+    if (!other.empty() && o.At("present") >= 0) otherRuns.push_back(o);
   }
   std::filesystem::remove_all(scratch);
   std::printf("%d rounds side by side; load average %s before, %s after\n", rounds,
@@ -186,5 +199,6 @@ int main(int argc, char** argv) {
   }
   PrintSteps("the bare program", bareRuns);
   PrintSteps("the game", gameRuns);
+  if (!otherRuns.empty()) PrintSteps(other.c_str(), otherRuns);
   return 0;
 }
