@@ -29,6 +29,20 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool silhouette) {
   return t;
 }
 
+// A mesh with every corner beyond one edge of the picture touches none of its pixels: the
+// achievement pop-up waiting above the screen, a sprite out of the camera's view. Skipping it
+// spares its texture and, on a software renderer, its share of the first frame.
+bool OutsideThePicture(const DrawCommand& c, float w, float h) {
+  bool left = true, right = true, below = true, above = true;
+  for (const DrawVertex& v : c.vertices) {
+    left = left && v.position.x < 0;
+    right = right && v.position.x > w;
+    below = below && v.position.y < 0;
+    above = above && v.position.y > h;
+  }
+  return left || right || below || above;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SDL_Surface* offscreenTarget)
@@ -136,10 +150,11 @@ void SdlCanvas::Draw(const DrawList& frame) {
   else
     SDL_RenderClear(renderer_);
   if (view.h > 0) h = view.h;
+  if (view.w > 0) w = view.w;
   for (const DrawCommand& c : frame.commands) {
     if (c.kind == DrawCommand::Kind::Text)
       DrawText(c, h);
-    else
+    else if (!OutsideThePicture(c, static_cast<float>(w), static_cast<float>(h)))
       DrawMesh(c, h);
   }
   Prune();
