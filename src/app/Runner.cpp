@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/SceneFile.h"
 #include "platform/ScriptActions.h"
+#include "platform/StartTrace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -170,6 +171,7 @@ std::optional<std::string> SetUpServices(const RunOptions& o) {
   if (!PlayerPrefs::Open(profile))
     PlayerPrefs::OpenUnsaved("the store in " + profile.string() + " cannot be used (" +
                              PlayerPrefs::LastError() + ")");
+  StartTrace::Mark("store");
   Application::SetPersistentDataPath(profile);
   if (!o.now.empty()) {
     auto now = DateTime::Parse(o.now);
@@ -186,6 +188,7 @@ std::optional<std::string> LoadStartScene(
     World& world, const RunOptions& o, const std::function<void(const std::string&)>& beforeLoad) {
   auto settingsFile = Application::assetsDir() / "project.json";
   if (auto why = ProjectSettings::Load(settingsFile)) return *why;
+  StartTrace::Mark("project settings");
   const auto& scenes = ProjectSettings::Get().scenes;
   if (scenes.empty() && o.scene.empty())
     return "the project has no scenes (" + settingsFile.string() + ")";
@@ -194,6 +197,7 @@ std::optional<std::string> LoadStartScene(
     return "no scene named \"" + name + "\" in the scene list";
   if (beforeLoad) beforeLoad(name);
   world.LoadScene(name);
+  StartTrace::Mark("scene");
   if (!world.lastLoadError().empty()) return std::string();
   return std::nullopt;
 }
@@ -378,6 +382,7 @@ int RunWindowed(const RunOptions& given, Window& window) {
     } else {
       SessionRecorder* rec = recording.get();
       if (rec) rec->Started(world);
+      StartTrace::Mark("recording");
       std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "
                 << window.rendererName() << (window.vsync() ? " with vsync" : "") << "\n";
       if (rec) std::cerr << "noctel: this session is recorded in " << rec->file().string() << "\n";
@@ -393,6 +398,7 @@ int RunWindowed(const RunOptions& given, Window& window) {
         world.deferLoads = true;  // a load asked for at a pause waits for a frame, as in a replay
         window.PumpEvents(world);
         world.deferLoads = false;
+        if (frames == 0) StartTrace::Mark("events");
         watch.Check(window, rec);
         if (window.TakeFullScreenKey())
           PlayerPrefs::SetInt(Screen::kFullScreenKey, window.fullScreen() ? 1 : 0);
@@ -414,15 +420,18 @@ int RunWindowed(const RunOptions& given, Window& window) {
         player.RunDue(world, gameTime);
         if (world.quitRequested) break;
         if (rec) rec->BeforeStep(dt);
+        if (frames == 0) StartTrace::Mark("first step");
         world.Step(dt);
         if (rec) rec->AfterStep(world);
         gameTime += dt;
         ++frames;
         if ((o.frames && frames >= *o.frames) || (o.seconds && gameTime + 1e-9 >= *o.seconds))
           break;
+        if (frames == 1) window.StartGamepads();  // once the first frame is shown
         if (!window.vsync())
           std::this_thread::sleep_until(last + std::chrono::duration<double>(target));
       }
+      StartTrace::Mark("last frame");
       if (!ended) player.RunDue(world, gameTime);
       if (rec) rec->End(world);
       Finish(world, o);

@@ -8,8 +8,10 @@
 #include "app/ToolsCommand.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
+#include "platform/StartTrace.h"
 
 int main(int argc, char** argv) {
+  noctel::StartTrace::Mark("main");
   noctel::Services services;  // the run's process-wide state, from its start state
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") return noctel::RunPrefsCommand(args);
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     std::cerr << "noctel: " << error << "\n" << noctel::Usage();
     return 2;
   }
-  return noctel::RunGame(*options);
+  const int code = noctel::RunGame(*options);
+  noctel::StartTrace::Mark("exit");
+  return code;
 }

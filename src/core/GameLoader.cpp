@@ -49,7 +49,7 @@ void GameLoader::Start() {
     // Heard before anyone could turn speaking on; the question's answer may come in the level.
     Speech::SpeakAlways("Earphones_id");
     Speech::AskOnFirstStart();
-    StartCoroutine(DisplayAndStart());
+    if (newGameOnFirstRun) StartCoroutine(DisplayAndStart());
     if (letters.empty())
       Debug::LogError("GameLoader has no letters: the player identifier is not made");
     else

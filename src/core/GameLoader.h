@@ -20,8 +20,11 @@ class GameLoader : public Component {
   Ref<GameObject> earphones;         // editor: the notice shown on the first run
   Ref<GameObject> newGameConfirm;    // editor: asks before a new game replaces stored progress
   std::vector<std::string> letters;  // editor: the pieces of the player identifier
-  std::string playerID;              // the stored identifier of a returning player
-  std::string sceneToLoad;           // the stored level to continue from
+  // editor: on a first run, start the new game after the notice (the loader); a menu opened
+  // first waits for the player's choice instead
+  bool newGameOnFirstRun = true;
+  std::string playerID;     // the stored identifier of a returning player
+  std::string sceneToLoad;  // the stored level to continue from
   std::string gameVersion;
 
   void LoadMenu();
@@ -41,6 +44,7 @@ class GameLoader : public Component {
         .Field("earphones", &GameLoader::earphones)
         .Field("newGameConfirm", &GameLoader::newGameConfirm)
         .Field("letters", &GameLoader::letters)
+        .Field("newGameOnFirstRun", &GameLoader::newGameOnFirstRun)
         .Field("playerID", &GameLoader::playerID)
         .Field("sceneToLoad", &GameLoader::sceneToLoad)
         .Field("gameVersion", &GameLoader::gameVersion)

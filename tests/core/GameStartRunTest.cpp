@@ -150,5 +150,21 @@ TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
   EXPECT_EQ(Prefs(dir, "get level"), "\"Tutorial\"\n");
 }
 
+// The first run's new game after the earphones notice is the loader's: a menu opened first (as
+// a tool or a link may open it) counts the start and then waits for the player's choice.
+TEST(GameStartRun, AMenuOpenedFirstOnAFreshProfileWaitsForThePlayer) {
+  TempFolder dir;
+  const auto late = dir.path() / "late.json";
+  WriteFile(dir.path() / "run.script", "4.9 dump " + late.string() + "\n");
+  const std::string log = testing_support::RunGameOk(
+      "--headless --scene Menu --profile " + (dir.path() / "P").string() +
+          " --seconds 5 --script " + (dir.path() / "run.script").string(),
+      dir.path());
+  EXPECT_EQ(Json::parse(ReadFile(late))["scene"], "Menu") << log;
+  EXPECT_EQ(Prefs(dir, "get newPlayer"), "1\n");
+  EXPECT_EQ(Prefs(dir, "get TheBeginning"), "1\n");
+  EXPECT_EQ(Prefs(dir, "dump").find("level ="), std::string::npos) << "no new game was stored";
+}
+
 }  // namespace
 }  // namespace noctel

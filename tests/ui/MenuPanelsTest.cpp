@@ -103,5 +103,21 @@ TEST_F(MenuPanels, EveryLabelKeyIsTranslatedInEveryLanguageAndKoreanUsesItsFont)
   EXPECT_GT(labels, 0);
 }
 
+// The first start's achievement pop-up slides over the top bar: the Back button under it still
+// takes the player's press while it shows.
+TEST_F(MenuPanels, TheAchievementPopUpLetsAPressReachTheBackButtonUnderIt) {
+  t.world.LoadScene("Menu");
+  ASSERT_TRUE(t.world.lastLoadError().empty()) << t.world.lastLoadError();
+  t.StepSeconds(1.0);  // the pop-up of the first start, at rest
+  RectTransform* popUp = Rect("AchievementPopUp");
+  RectTransform* back = Rect("MenuBack");
+  ASSERT_TRUE(popUp && back);
+  const UIRect p = popUp->worldRect(), b = back->worldRect();
+  ASSERT_TRUE(p.Contains({std::max(p.x, b.x) + 1, std::max(p.y, b.y) + 1})) << "not over Back";
+  const Vec2 press{(std::max(p.x, b.x) + std::min(p.max().x, b.max().x)) * 0.5f,
+                   (std::max(p.y, b.y) + std::min(p.max().y, b.max().y)) * 0.5f};
+  EXPECT_EQ(t.world.GetSystem<UISystem>()->ButtonAt(press), back->GetComponent<Button>());
+}
+
 }  // namespace
 }  // namespace noctel

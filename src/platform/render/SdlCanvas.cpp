@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/StartTrace.h"
 #include "platform/render/Font.h"
 
 namespace noctel {
@@ -26,6 +27,20 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool silhouette) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, copy);
   SDL_FreeSurface(copy);
   return t;
+}
+
+// A mesh with every corner beyond one edge of the picture touches none of its pixels: the
+// achievement pop-up waiting above the screen, a sprite out of the camera's view. Skipping it
+// spares its texture and, on a software renderer, its share of the first frame.
+bool OutsideThePicture(const DrawCommand& c, float w, float h) {
+  bool left = true, right = true, below = true, above = true;
+  for (const DrawVertex& v : c.vertices) {
+    left = left && v.position.x < 0;
+    right = right && v.position.x > w;
+    below = below && v.position.y < 0;
+    above = above && v.position.y > h;
+  }
+  return left || right || below || above;
 }
 
 }  // namespace
@@ -135,10 +150,11 @@ void SdlCanvas::Draw(const DrawList& frame) {
   else
     SDL_RenderClear(renderer_);
   if (view.h > 0) h = view.h;
+  if (view.w > 0) w = view.w;
   for (const DrawCommand& c : frame.commands) {
     if (c.kind == DrawCommand::Kind::Text)
       DrawText(c, h);
-    else
+    else if (!OutsideThePicture(c, static_cast<float>(w), static_cast<float>(h)))
       DrawMesh(c, h);
   }
   Prune();
@@ -146,7 +162,16 @@ void SdlCanvas::Draw(const DrawList& frame) {
 
 void SdlCanvas::Present(const DrawList& frame) {
   Draw(frame);
+  if (presented_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  StartTrace::Mark("draw list");
+  SDL_RenderFlush(renderer_);  // the drawing itself, apart from showing it
+  StartTrace::Mark("drawn");
   SDL_RenderPresent(renderer_);
+  presented_ = true;
+  StartTrace::Mark("present");
 }
 
 std::shared_ptr<Sprite> SdlCanvas::ReadPixels() {

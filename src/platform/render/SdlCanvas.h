@@ -48,6 +48,7 @@ class SdlCanvas : public RenderOutput {
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
+  bool presented_ = false;  // the first present is marked in a start trace
   std::map<uint64_t, Texture> textures_;
   std::map<std::string, TextEntry> texts_;
   uint64_t frame_ = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/Input.h"
 #include "platform/ScriptActions.h"
+#include "platform/StartTrace.h"
 #include "platform/World.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlCanvas.h"
@@ -112,15 +113,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   // With only an X display there is no Wayland to probe (the probe fails noisily and leaks).
   if (!chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
+  StartTrace::Mark("video");
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!chosen && (driver == "offscreen" || driver == "dummy")) {
     error = "SDL found no display, only its " + driver + " driver";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
     return nullptr;
   }
@@ -152,6 +154,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     }
   }
   w->opened_ = w->size();
+  StartTrace::Mark("window");
   SDL_Renderer* r =
       SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -159,6 +162,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     error = SDL_GetError();
     return nullptr;  // the destructor closes the window
   }
+  StartTrace::Mark("renderer");
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) == 0) {
     w->rendererName_ = std::string(info.name ? info.name : "?") + " on " + driver;
@@ -166,9 +170,20 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   }
   w->canvas_ = std::make_unique<SdlCanvas>(r, nullptr);
   w->UpdateScreenSize();
-  if (const char* pad = std::getenv("NOCTEL_VIRTUAL_GAMEPAD"); pad && std::string(pad) == "1")
-    w->AttachVirtualPad();
   return w;
+}
+
+void Window::StartGamepads() {
+  if (gamepads_) return;
+  // Reading the controller mappings and looking for devices costs the start a few
+  // milliseconds; without a pad subsystem the game still plays by touch and keys.
+  gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!gamepads_) {
+    std::cerr << "noctel: no game controllers: " << SDL_GetError() << "\n";
+    return;
+  }
+  if (const char* pad = std::getenv("NOCTEL_VIRTUAL_GAMEPAD"); pad && std::string(pad) == "1")
+    AttachVirtualPad();
 }
 
 Window::~Window() {
@@ -179,7 +194,8 @@ Window::~Window() {
   canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
   for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   SDL_Quit();
 }
 

@@ -61,6 +61,10 @@ class Window {
   std::string rendererName() const { return rendererName_; }
   bool vsync() const { return vsync_; }
   int refreshRate() const;  // the display's, in frames a second (60 when unknown)
+  // Starts listening for game controllers (and attaches the virtual pad asked for); the first
+  // frame is shown without waiting for it. Pads already plugged in arrive at the next
+  // PumpEvents.
+  void StartGamepads();
 
  private:
   Window() = default;
@@ -76,6 +80,7 @@ class Window {
   void ReleaseVirtualButtons();
 
   SDL_Window* window_ = nullptr;
+  bool gamepads_ = false;  // the game controller subsystem is started
   std::unique_ptr<SdlCanvas> canvas_;
   std::string rendererName_;
   bool vsync_ = false;

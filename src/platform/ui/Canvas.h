@@ -2,7 +2,9 @@
 // The root of a screen's UI. Its rectangle is the whole screen; UI units are pixels of the
 // reference resolution (1080 x 1920), scaled to the real screen between matching its width
 // (matchWidthOrHeight 0) and its height (1). Canvases draw over the scene, lower sortingOrder
-// first.
+// first. A canvas inside another is drawn with it, in the order of the hierarchy, unless it
+// overrides the sorting: then it and what it holds are drawn, and take presses, at its own
+// sortingOrder among the others (a panel over a HUD that another canvas holds).
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
 
@@ -14,6 +16,7 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
   int sortingOrder = 0;
+  bool overrideSorting = false;  // for a canvas inside another: sorted by its own order
 
   // Screen pixels per UI unit.
   float scaleFactor() const;
@@ -23,7 +26,8 @@ class Canvas : public Component {
   static void Reflect(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
   }
 
  private:

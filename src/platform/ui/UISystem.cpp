@@ -16,12 +16,24 @@ namespace noctel {
 
 namespace {
 
-std::vector<Canvas*> RootCanvases() {
+bool IsRoot(const Canvas& c) {
+  Transform* p = c.transform().parent();
+  return !p || !p->gameObject().GetComponent<RectTransform>();
+}
+
+// A canvas inside another that is drawn on its own.
+bool SortsOnItsOwn(const GameObject& go) {
+  const Canvas* c = go.GetComponent<Canvas>();
+  return c && c->enabled() && c->overrideSorting && !IsRoot(*c);
+}
+
+// The canvases that lay out the screen (with sorted set: also those drawn on their own), lower
+// sortingOrder first.
+std::vector<Canvas*> RootCanvases(bool sorted = true) {
   std::vector<Canvas*> out;
-  for (Canvas* c : FindObjectsOfType<Canvas>()) {
-    Transform* p = c->transform().parent();
-    if (c->enabled() && (!p || !p->gameObject().GetComponent<RectTransform>())) out.push_back(c);
-  }
+  for (Canvas* c : FindObjectsOfType<Canvas>())
+    if (c->enabled() && (IsRoot(*c) || (sorted && SortsOnItsOwn(c->gameObject()))))
+      out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
@@ -31,7 +43,8 @@ void Collect(GameObject& go, std::vector<Graphic*>& out) {
   if (!go.activeInHierarchy() || go.destroying()) return;
   for (Graphic* g : go.GetComponents<Graphic>())
     if (g->enabled()) out.push_back(g);
-  for (Transform* c : go.transform.children()) Collect(c->gameObject(), out);
+  for (Transform* c : go.transform.children())
+    if (!SortsOnItsOwn(c->gameObject())) Collect(c->gameObject(), out);
 }
 
 Color TintOf(const Graphic& g) {
@@ -44,7 +57,7 @@ Color TintOf(const Graphic& g) {
 void UISystem::Layout() {
   laidOutW_ = Screen::width();
   laidOutH_ = Screen::height();
-  for (Canvas* c : RootCanvases())
+  for (Canvas* c : RootCanvases(false))
     if (auto* rt = c->GetComponent<RectTransform>()) rt->Apply();
 }
 
