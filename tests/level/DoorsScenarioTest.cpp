@@ -135,7 +135,7 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   EXPECT_TRUE(l.Active("WinPanel"));
 }
 
-// The second level's exit door in the bottom right corner takes its one survivor; the rating
+// The second level's exit door at the east end of the hall takes its one survivor; the rating
 // dialog, the credits and the win panel take turns there too, and the win panel's button moves
 // on for free.
 TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {

@@ -86,9 +86,15 @@ struct Level {
 };
 
 // Back at the start, at each checkpoint area, the dead player is not walked into again.
-TEST(FairStart, AReturnToEveryCheckpointOfTheFirstLevelIsSafeForTenSeconds) {
-  for (const char* area : {"", "Store Room", "Study"}) {
-    Level l;
+TEST(FairStart, AReturnToEveryCheckpointOfTheFirstTwoLevelsIsSafeForTenSeconds) {
+  struct Case {
+    const char* scene;
+    const char* area;
+  };
+  for (Case k : {Case{"Lvl1", ""}, Case{"Lvl1", "Store Room"}, Case{"Lvl1", "Study"},
+                 Case{"Lvl2", ""}, Case{"Lvl2", "Passage"}, Case{"Lvl2", "Quiet Room"}}) {
+    const char* area = k.area;
+    Level l(k.scene);
     if (*area)
       for (auto& go : l.t.world.objects())  // the area itself, not the story zone of the same name
         if (go && go->name == area && go->CompareTag("CheckPoint"))
@@ -97,7 +103,7 @@ TEST(FairStart, AReturnToEveryCheckpointOfTheFirstLevelIsSafeForTenSeconds) {
     l.t.StepSeconds(3);
     GameManagement::gameManagement->GoToCheckPoint();
     l.t.StepSeconds(10);
-    EXPECT_FALSE(l.PlayerLife().dead) << (*area ? area : "start");
+    EXPECT_FALSE(l.PlayerLife().dead) << k.scene << " " << (*area ? area : "start");
   }
 }
 
