@@ -252,8 +252,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     BodyRec* body;
     b2Fixture* fixture;
     b2AABB box;
+    int layer;
   };
   std::vector<Moving> moving;
+  // Moving shapes whose boxes meet, as (index of the older body's shape, index of the other).
+  std::vector<std::pair<uint32_t, uint32_t>> movingPairs;
+  std::vector<uint32_t> byLayer[32];  // indices into `moving`, by the left edge of their boxes
+
+  // Finds `movingPairs`: per layer, a sweep along x, and only between layers that collide, so a
+  // crowd of waves (which never meet each other) is not paired all against all.
+  void PairMoving();
+  void SweepLayers(const std::vector<uint32_t>& xs, const std::vector<uint32_t>& ys, bool same);
+  void PairIfMeeting(uint32_t i, uint32_t j);
 
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
