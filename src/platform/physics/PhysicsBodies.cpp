@@ -105,15 +105,21 @@ void Impl::DestroyBody(Impl::BodyRec* b) {
 
 void Impl::Sync() {
   kinematic = 0;
+  dynamic = 0;
   ++syncStamp;
   for (BodyRec* b : rigid)
     if (!b->dead) SyncRigidbody(b);
+  SetLight(dynamic == 0 && !owner->plainReference);
   // Fixed bodies are brought up to date by their first shape, on the same visit to the object.
   for (size_t i = 0; i < shapes.size(); ++i) SyncShape(shapes[i].get());
   for (BodyRec* b : touched) {
     if (!b->dead && b->refresh && b->body) {
       if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
       b->body->SetTransform(b->bpos, b->bangle);  // also refreshes the broad phase
+      if (b->body->IsEnabled())
+        flush = true;
+      else
+        TightBoxes(b);
       if (b->body->GetType() == b2_staticBody) RetrackAll(b);
     }
     b->moved = b->refresh = false;
@@ -142,6 +148,7 @@ void Impl::Track(Impl::ShapeRec* s) {
   if (!body || body->GetType() != b2_staticBody) return Untrack(s);
   b2AABB box;
   s->fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+  ++fixedVersion;
   if (s->fixedProxy == b2_nullNode)
     s->fixedProxy = fixedTree.CreateProxy(box, s);
   else
@@ -150,6 +157,7 @@ void Impl::Track(Impl::ShapeRec* s) {
 
 void Impl::Untrack(Impl::ShapeRec* s) {
   if (s->fixedProxy == b2_nullNode) return;
+  ++fixedVersion;
   fixedTree.DestroyProxy(s->fixedProxy);
   s->fixedProxy = b2_nullNode;
 }
@@ -191,7 +199,7 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
     def.position = b->bpos;
     def.angle = b->bangle;
     def.fixedRotation = b->fixedRotation;
-    def.enabled = live;
+    def.enabled = InBox2D(b);
     def.userData.pointer = b->id;
     b->body = world.CreateBody(&def);
   }
@@ -200,6 +208,7 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
     b->type = rb->bodyType;
     b->body->SetType(ToB2(b->type));
     RetrackAll(b);
+    PlaceInBox2D(b);
   }
   if (rb->freezeRotation != b->fixedRotation) {
     b->fixedRotation = rb->freezeRotation;
@@ -208,10 +217,11 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
   if (live != b->enabled) {
     if (!live) DropPairsOf(b);
     b->enabled = live;
-    b->body->SetEnabled(live);
+    PlaceInBox2D(b);
   }
   if (!live) return;
   if (b->type == RigidbodyType2D::Kinematic) ++kinematic;
+  if (b->type == RigidbodyType2D::Dynamic) ++dynamic;
   SyncPose(b);
   if (b->type != RigidbodyType2D::Static) {
     b->body->SetLinearVelocity(ToB2(rb->velocity));
@@ -377,6 +387,10 @@ void Impl::Attach(Impl::ShapeRec* s, Impl::BodyRec* b, const LocalGeometry& g, b
   s->body = b;
   s->local = g;
   b->shapes++;
+  if (b->body->IsEnabled())
+    flush = true;
+  else
+    s->fixture->GetShape()->ComputeAABB(&s->box, b->body->GetTransform(), 0);
   retrack.push_back(s);
 }
 
@@ -404,6 +418,70 @@ void Impl::Detach(Impl::ShapeRec* s) {
   }
   s->body = nullptr;
   dropped.push_back(s->id);
+}
+
+void Impl::SetLight(bool on) {
+  if (on == light) return;
+  light = on;
+  for (BodyRec* b : rigid)
+    if (!b->dead && b->body && b->type == RigidbodyType2D::Kinematic) PlaceInBox2D(b);
+}
+
+bool Impl::InBox2D(const BodyRec* b) const {
+  return b->enabled && !(light && b->type == RigidbodyType2D::Kinematic);
+}
+
+void Impl::PlaceInBox2D(Impl::BodyRec* b) {
+  bool in = InBox2D(b);
+  if (b->body->IsEnabled() == in) return;
+  b->body->SetEnabled(in);
+  if (in)
+    flush = true;
+  else
+    TightBoxes(b);
+}
+
+void Impl::TightBoxes(Impl::BodyRec* b) {
+  for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+    f->GetShape()->ComputeAABB(&RecOf(f)->box, b->body->GetTransform(), 0);
+}
+
+void Impl::StepLight(float h) {
+  // New fixed shapes wait in Box2D's list of moved shapes until its next step, and every removal
+  // searches that list: a step of no time empties it.
+  if (flush) world.Step(0, owner->velocityIterations, owner->positionIterations);
+  flush = false;
+  for (BodyRec* b : rigid)
+    if (!b->dead && b->body && b->enabled && b->type == RigidbodyType2D::Kinematic) Integrate(b, h);
+}
+
+void Impl::Integrate(Impl::BodyRec* b, float h) {
+  b2Body* body = b->body;
+  const b2Transform from = body->GetTransform();
+  b2Vec2 c = body->GetPosition();
+  float a = body->GetAngle();
+  b2Vec2 v = body->GetLinearVelocity();
+  float w = body->GetAngularVelocity();
+  b2Vec2 translation = h * v;
+  if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+    v *= b2_maxTranslation / translation.Length();
+    body->SetLinearVelocity(v);
+  }
+  float rotation = h * w;
+  if (rotation * rotation > b2_maxRotationSquared) {
+    w *= b2_maxRotation / b2Abs(rotation);
+    body->SetAngularVelocity(w);
+  }
+  b2Vec2 to = c;
+  to += h * v;
+  float turned = a + h * w;
+  if (to.x != c.x || to.y != c.y || turned != a) body->SetTransform(to, turned);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2AABB before, after;
+    f->GetShape()->ComputeAABB(&before, from, 0);
+    f->GetShape()->ComputeAABB(&after, body->GetTransform(), 0);
+    RecOf(f)->box.Combine(before, after);
+  }
 }
 
 void Impl::Purge() {

@@ -17,7 +17,7 @@ void Impl::SweepKinematic() {
     if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic)
       continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
-      moving.push_back({b, f, f->GetAABB(0), RecOf(f)->layer});
+      moving.push_back({b, f, BoxOf(f), RecOf(f)->layer});
   }
   PairMoving();
   size_t next = 0;
@@ -25,9 +25,8 @@ void Impl::SweepKinematic() {
     BodyRec* b = moving[i].body;
     b2Fixture* f = moving[i].fixture;
     ShapeRec* sa = RecOf(f);
-    q.from = f;
     q.found.clear();
-    fixedTree.Query(&q, moving[i].box);
+    FixedNear(sa, moving[i].box);
     for (; next < movingPairs.size() && movingPairs[next].first == i; ++next) {
       b2Fixture* g = moving[movingPairs[next].second].fixture;
       q.found.emplace_back(RecOf(g)->id, g);
@@ -80,15 +79,50 @@ void Impl::PairMoving() {
     float xa = moving[a].box.lowerBound.x, xb = moving[b].box.lowerBound.x;
     return xa < xb || (xa == xb && a < b);
   };
-  for (auto& list : byLayer) std::sort(list.begin(), list.end(), left);
+  auto sorted = [&](int layer) -> const std::vector<uint32_t>& {
+    if (!byLayerSorted[layer]) std::sort(byLayer[layer].begin(), byLayer[layer].end(), left);
+    byLayerSorted[layer] = true;
+    return byLayer[layer];
+  };
+  if (owner->plainReference) {
+    for (uint32_t i = 0; i < moving.size(); ++i)
+      for (uint32_t j = i + 1; j < moving.size(); ++j) PairIfMeeting(i, j);
+    std::sort(movingPairs.begin(), movingPairs.end());
+    return;
+  }
+  for (bool& s : byLayerSorted) s = false;
   const ProjectSettings& settings = ProjectSettings::Get();
   for (int x = 0; x < 32; ++x) {
     if (byLayer[x].empty()) continue;
     for (int y = x; y < 32; ++y)
       if (!byLayer[y].empty() && settings.LayersCollide(x, y))
-        SweepLayers(byLayer[x], byLayer[y], x == y);
+        SweepLayers(sorted(x), sorted(y), x == y);
   }
   std::sort(movingPairs.begin(), movingPairs.end());
+}
+
+void Impl::FixedNear(Impl::ShapeRec* s, const b2AABB& box) {
+  SweepQuery& q = sweepQuery;
+  bool plain = owner->plainReference;
+  if (plain || s->nearVersion != fixedVersion || !s->near.Contains(box)) {
+    // Room for a few steps of a wave's travel, and at least half the shape's own size.
+    b2Vec2 extent = box.GetExtents();
+    b2Vec2 margin(std::max(0.25f, extent.x), std::max(0.25f, extent.y));
+    if (plain) margin.SetZero();
+    s->near.lowerBound = box.lowerBound - margin;
+    s->near.upperBound = box.upperBound + margin;
+    s->nearVersion = fixedVersion;
+    s->nearby.clear();
+    q.nearby = &s->nearby;
+    fixedTree.Query(&q, s->near);
+  }
+  b2Fixture* f = s->fixture;
+  for (ShapeRec* n : s->nearby) {
+    b2Fixture* g = n->fixture;
+    if (g && b2TestOverlap(fixedTree.GetFatAABB(n->fixedProxy), box) && g->GetBody()->IsEnabled() &&
+        ShouldCollide(f, g))
+      q.found.emplace_back(n->id, g);
+  }
 }
 
 // Each pair whose boxes meet along x is found once, by the one whose box starts further left.

@@ -8,8 +8,13 @@ namespace noctel {
 
 void Impl::StepOnce(float h) {
   Sync();
-  world.SetContinuousPhysics(owner->continuousPhysics);
-  world.Step(h, owner->velocityIterations, owner->positionIterations);
+  if (light) {
+    StepLight(h);
+  } else {
+    world.SetContinuousPhysics(owner->continuousPhysics);
+    world.Step(h, owner->velocityIterations, owner->positionIterations);
+    flush = false;
+  }
   SweepKinematic();
   WriteBack();
   Deliver();

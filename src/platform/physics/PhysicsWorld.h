@@ -42,6 +42,12 @@ class PhysicsWorld : public WorldSystem {
   // a wall's thickness in one sub-step can pass through it; on, they are swept against static
   // shapes and stop at the first one, at a cost.
   bool continuousPhysics = false;
+  // The plain way, which the quick ways are checked against: on, Box2D steps kinematic bodies even
+  // while no dynamic body takes part (then nothing can push them, and the engine moves them
+  // itself, as Box2D would); moving shapes are paired all against all instead of by a sweep per
+  // layer; and each moving shape asks the tree of fixed shapes afresh every step instead of
+  // keeping those nearby until it leaves them.
+  bool plainReference = false;
 
   void OnPhysics(double dt) override;
   // The same as the frame's physics phase, for tools and measures.

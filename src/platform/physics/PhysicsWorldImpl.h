@@ -114,6 +114,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool dead = false;
     int32_t fixedProxy =
         b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
+    b2AABB box{};     // its box over the last step, while its body is out of Box2D's step
+    // A moving shape's fixed shapes nearby: those whose boxes meet `near`, as of fixedVersion
+    // `nearVersion`. A wave crosses a wall's width in many steps; it looks again on leaving `near`.
+    b2AABB near{};
+    uint32_t nearVersion = 0;
+    std::vector<ShapeRec*> nearby;
   };
 
   struct Pair {
@@ -153,6 +159,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   bool refilter = false;
   bool purge = false;  // records died or fixed bodies emptied since the last sync
   int kinematic = 0;   // kinematic bodies, as of the last sync
+  int dynamic = 0;     // dynamic bodies taking part, as of the last sync
+  bool light = false;  // no dynamic body takes part: kinematic bodies are out of Box2D's step
+  bool flush = false;  // shapes entered Box2D's broad phase since its last step
   std::vector<QueryRecord> queries;
   std::vector<ShapeRec*> candidates;
   // Kinematic bodies meet the level's fixed shapes through a tree of those alone: the broad
@@ -237,17 +246,17 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // kinematic bodies' shapes by a plain pass (few; a pair is looked at from its older body).
   struct SweepQuery {
     Impl* self = nullptr;
-    b2Fixture* from = nullptr;
+    std::vector<ShapeRec*>* nearby = nullptr;
     std::vector<std::pair<uint32_t, b2Fixture*>> found;
     bool QueryCallback(int32_t proxy) {
-      auto* s = static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy));
-      b2Fixture* g = s->fixture;
-      if (g && g->GetBody()->IsEnabled() && self->ShouldCollide(from, g))
-        found.emplace_back(s->id, g);
+      nearby->push_back(static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy)));
       return true;
     }
   };
   SweepQuery sweepQuery;
+  uint32_t fixedVersion = 1;  // counts changes to the tree of fixed shapes
+  // The fixed shapes a moving shape's box may touch, into sweepQuery.found.
+  void FixedNear(ShapeRec* s, const b2AABB& box);
   struct Moving {
     BodyRec* body;
     b2Fixture* fixture;
@@ -258,6 +267,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Moving shapes whose boxes meet, as (index of the older body's shape, index of the other).
   std::vector<std::pair<uint32_t, uint32_t>> movingPairs;
   std::vector<uint32_t> byLayer[32];  // indices into `moving`, by the left edge of their boxes
+  bool byLayerSorted[32] = {};
 
   // Finds `movingPairs`: per layer, a sweep along x, and only between layers that collide, so a
   // crowd of waves (which never meet each other) is not paired all against all.
@@ -301,6 +311,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // ---- stepping ----
 
   void StepOnce(float h);
+
+  // ---- kinematic bodies out of Box2D's step ----
+
+  void SetLight(bool on);
+  bool InBox2D(const BodyRec* b) const;
+  // Takes a body into Box2D's step or out of it, as it takes part and as the world is light.
+  void PlaceInBox2D(BodyRec* b);
+  void StepLight(float h);
+  // Moves a kinematic body by its velocity over one sub-step, exactly as Box2D's island does.
+  void Integrate(BodyRec* b, float h);
+  void TightBoxes(BodyRec* b);
+  // A shape's box as the sweep and the queries see it: Box2D's while it steps the body.
+  static const b2AABB& BoxOf(b2Fixture* f) {
+    return f->GetBody()->IsEnabled() ? f->GetAABB(0) : RecOf(f)->box;
+  }
 };
 
 using Impl = PhysicsWorld::Impl;
