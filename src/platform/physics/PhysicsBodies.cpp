@@ -112,6 +112,7 @@ void Impl::Sync() {
   SetLight(dynamic == 0 && !owner->plainReference);
   // Fixed bodies are brought up to date by their first shape, on the same visit to the object.
   for (size_t i = 0; i < shapes.size(); ++i) SyncShape(shapes[i].get());
+  work.shapesSynced += shapes.size();
   for (BodyRec* b : touched) {
     if (!b->dead && b->refresh && b->body) {
       if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
@@ -149,6 +150,7 @@ void Impl::Track(Impl::ShapeRec* s) {
   b2AABB box;
   s->fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
   ++fixedVersion;
+  ++work.fixedTreeChanges;
   if (s->fixedProxy == b2_nullNode)
     s->fixedProxy = fixedTree.CreateProxy(box, s);
   else
@@ -158,6 +160,7 @@ void Impl::Track(Impl::ShapeRec* s) {
 void Impl::Untrack(Impl::ShapeRec* s) {
   if (s->fixedProxy == b2_nullNode) return;
   ++fixedVersion;
+  ++work.fixedTreeChanges;
   fixedTree.DestroyProxy(s->fixedProxy);
   s->fixedProxy = b2_nullNode;
 }
@@ -202,6 +205,7 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
     def.enabled = InBox2D(b);
     def.userData.pointer = b->id;
     b->body = world.CreateBody(&def);
+    ++work.bodiesMade;
   }
   if (rb->bodyType != b->type) {
     DropPairsOf(b);  // a body of another kind starts afresh
@@ -312,6 +316,7 @@ Impl::BodyRec* Impl::FixedBodyFor(GameObject& go) {
   def.angle = b->bangle;
   def.userData.pointer = b->id;
   b->body = world.CreateBody(&def);
+  ++work.bodiesMade;
   BodyRec* raw = b.get();
   fixedByOwner[&go] = raw;
   bodyById[raw->id] = raw;
@@ -384,6 +389,7 @@ void Impl::Attach(Impl::ShapeRec* s, Impl::BodyRec* b, const LocalGeometry& g, b
   def.isSensor = trigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
   s->fixture = b->body->CreateFixture(&def);
+  ++work.shapesMade;
   s->body = b;
   s->local = g;
   b->shapes++;
@@ -449,7 +455,10 @@ void Impl::TightBoxes(Impl::BodyRec* b) {
 void Impl::StepLight(float h) {
   // New fixed shapes wait in Box2D's list of moved shapes until its next step, and every removal
   // searches that list: a step of no time empties it.
-  if (flush) world.Step(0, owner->velocityIterations, owner->positionIterations);
+  if (flush) {
+    world.Step(0, owner->velocityIterations, owner->positionIterations);
+    ++work.quickSteps;
+  }
   flush = false;
   for (BodyRec* b : rigid)
     if (!b->dead && b->body && b->enabled && b->type == RigidbodyType2D::Kinematic) Integrate(b, h);
@@ -487,6 +496,7 @@ void Impl::Integrate(Impl::BodyRec* b, float h) {
 void Impl::Purge() {
   if (!purge) return;
   purge = false;
+  work.recordsSwept += bodies.size() + shapes.size();
   for (auto& up : bodies)
     if (!up->dead && up->isFixed && up->shapes == 0) DestroyBody(up.get());
   for (auto& up : bodies)

@@ -79,6 +79,8 @@ std::vector<PhysicsWorld::ContactRecord> PhysicsWorld::touchingPairs() const {
   return out;
 }
 
+const PhysicsWorld::Work& PhysicsWorld::work() const { return impl_->work; }
+
 int PhysicsWorld::bodyCount() const {
   int n = 0;
   for (auto& b : impl_->bodies)

@@ -81,6 +81,19 @@ class PhysicsWorld : public WorldSystem {
   int bodyCount() const;   // bodies in the simulation
   int shapeCount() const;  // shapes in the simulation
 
+  // What the physics has done since the world was made, counted by the operation: a measure of
+  // work that does not depend on the machine, so that a test can hold a load to a straight line.
+  struct Work {
+    uint64_t bodiesMade = 0;
+    uint64_t shapesMade = 0;    // fixtures made, first or again
+    uint64_t shapesSynced = 0;  // shapes looked at by the sub-steps' syncs
+    uint64_t fixedTreeChanges = 0;
+    uint64_t recordsSwept = 0;  // body and shape records looked at while clearing the dead out
+    uint64_t pairsScanned = 0;  // touching pairs looked at while ending those of gone shapes
+    uint64_t quickSteps = 0;    // Box2D steps of no time, made to empty its list of moved shapes
+  };
+  const Work& work() const;
+
   // ---- used by the components ----
   void Register(Collider2D* c);
   void Unregister(Collider2D* c);

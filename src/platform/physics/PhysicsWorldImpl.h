@@ -138,6 +138,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   enum class Event { Enter, Exit };
 
   PhysicsWorld* owner;
+  PhysicsWorld::Work work;
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<BodyRec*> rigid;    // the bodies of rigidbodies, in creation order
