@@ -17,10 +17,10 @@ PhysicsWorld::Work WallGrid(int walls, int frames) {
   TestWorld t;
   Json rows = Json::array();
   for (int r = 0; r < walls / 160; ++r) rows.push_back(std::string(160, '#'));
-  Json scene = {{"grids", Json::array({Json{{"origin", {0, 0}},
-                                            {"cell", 1},
-                                            {"legend", {{"#", "Wall"}}},
-                                            {"rows", rows}}})}};
+  Json scene = {
+      {"grids",
+       Json::array(
+           {Json{{"origin", {0, 0}}, {"cell", 1}, {"legend", {{"#", "Wall"}}}, {"rows", rows}}})}};
   std::string error;
   EXPECT_TRUE(t.Load(scene.dump(), &error)) << error;
   t.Step(frames);

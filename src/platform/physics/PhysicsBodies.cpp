@@ -1,6 +1,7 @@
 // Bodies and shapes mirrored into Box2D: registration, each sub-step's sync and the write-back.
 #include <iostream>
 
+#include "platform/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -18,6 +19,7 @@ void Impl::AddShape(Collider2D* c) {
   c->shapeId_ = s->id;
   shapeById[s->id] = s.get();
   loose.push_back(s.get());
+  watched.push_back(s.get());
   shapes.push_back(std::move(s));
 }
 
@@ -78,7 +80,10 @@ void Impl::RigidbodiesChangedOn(GameObject& go) {
   }
   for (auto& c : go.components())
     if (auto* col = dynamic_cast<Collider2D*>(c.get()))
-      if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) it->second->rbVersion = 0;
+      if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) {
+        it->second->rbVersion = 0;
+        Unsettle(it->second);
+      }
 }
 
 // Takes a body out; its shapes wait to be placed again and their pairs end without a report.
@@ -111,8 +116,10 @@ void Impl::Sync() {
     if (!b->dead) SyncRigidbody(b);
   SetLight(dynamic == 0 && !owner->plainReference);
   // Fixed bodies are brought up to date by their first shape, on the same visit to the object.
-  for (size_t i = 0; i < shapes.size(); ++i) SyncShape(shapes[i].get());
-  work.shapesSynced += shapes.size();
+  Watch();
+  for (size_t i = 0; i < watched.size(); ++i) SyncShape(watched[i]);
+  work.shapesSynced += watched.size();
+  std::erase_if(watched, [](const ShapeRec* r) { return r->settled || r->dead; });
   for (BodyRec* b : touched) {
     if (!b->dead && b->refresh && b->body) {
       if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
@@ -284,9 +291,70 @@ void Impl::SyncShape(Impl::ShapeRec* s) {
     if (!target->moved && !target->refresh) touched.push_back(target);
     target->refresh = true;
   } else if (!target->moved) {
+    Settle(s, target);
     return;
   }
   s->world = WorldOf(*target, s->local, s->kind);
+}
+
+void Impl::Settle(Impl::ShapeRec* s, Impl::BodyRec* target) {
+  if (s->collider->isStatic && target->isFixed && target->shapes == 1 && s->wasRoot &&
+      s->inputsKnown && s->rbVersion == rbVersion && !s->rebuild)
+    s->settled = true;
+}
+
+void Impl::Unsettle(uint32_t shapeId) {
+  auto it = shapeById.find(shapeId);
+  if (it != shapeById.end()) Unsettle(it->second);
+}
+
+void Impl::Unsettle(Impl::ShapeRec* s) {
+  if (!s->settled) return;
+  s->settled = false;
+  woken.push_back(s);
+}
+
+// Whether a settled shape is still what it was placed as.
+bool Impl::StillInPlace(const Impl::ShapeRec* s) const {
+  const Collider2D* c = s->collider;
+  const GameObject& go = c->gameObject();
+  const Transform& t = go.transform;
+  Vec2 dims = s->kind == ColliderShape::Kind::Box
+                  ? static_cast<const BoxCollider2D*>(c)->size
+                  : Vec2{static_cast<const CircleCollider2D*>(c)->radius, 0};
+  return s->fixture && s->body && c->isStatic && c->isActiveAndEnabled() && !go.destroying() &&
+         !t.parent() && t.localPosition.x == s->body->pos.x &&
+         t.localPosition.y == s->body->pos.y && t.localRotation == s->body->rotDeg &&
+         t.localScale == s->inScale && c->offset == s->inOffset && dims == s->inDims &&
+         c->isTrigger == s->trigger && go.layer == s->layer;
+}
+
+// Brings back the settled shapes that may have changed, in creation order.
+void Impl::Watch() {
+  if (settledRbVersion != rbVersion) {  // a body above any of them may have come or gone
+    settledRbVersion = rbVersion;
+    for (auto& up : shapes) Unsettle(up.get());
+  }
+  constexpr size_t kChecksPerSync = 64;
+  for (size_t n = 0; n < kChecksPerSync && !shapes.empty(); ++n) {
+    checkCursor = checkCursor < shapes.size() ? checkCursor : 0;
+    ShapeRec* s = shapes[checkCursor++].get();
+    if (!s->settled || s->dead || StillInPlace(s)) continue;
+    if (!s->misplaced)
+      Debug::LogError(s->collider->gameObject().name +
+                      ": a static shape changed after it was placed; it follows late");
+    s->misplaced = true;
+    Unsettle(s);
+  }
+  if (woken.empty()) return;
+  std::erase_if(woken, [](const ShapeRec* r) { return r->dead || r->settled; });
+  auto byId = [](const ShapeRec* a, const ShapeRec* b) { return a->id < b->id; };
+  std::sort(woken.begin(), woken.end(), byId);
+  size_t mid = watched.size();
+  watched.insert(watched.end(), woken.begin(), woken.end());
+  std::inplace_merge(watched.begin(), watched.begin() + static_cast<std::ptrdiff_t>(mid),
+                     watched.end(), byId);
+  woken.clear();
 }
 
 Impl::BodyRec* Impl::FindRigidbody(const GameObject& go) const {
@@ -504,6 +572,8 @@ void Impl::Purge() {
   std::erase_if(rigid, [](const BodyRec* b) { return b->dead; });
   std::erase_if(touched, [](const BodyRec* b) { return b->dead; });
   std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
+  std::erase_if(watched, [](const ShapeRec* r) { return r->dead; });
+  std::erase_if(woken, [](const ShapeRec* r) { return r->dead; });
   for (auto& up : shapes)
     if (up->dead) shapeById.erase(up->id);
   std::erase_if(shapes, [](const std::unique_ptr<ShapeRec>& s) { return s->dead; });

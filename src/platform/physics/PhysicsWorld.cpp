@@ -101,6 +101,9 @@ void PhysicsWorld::Register(Collider2D* c) {
 void PhysicsWorld::Unregister(Collider2D* c) {
   if (c->physics_ == this) impl_->RemoveShape(c);
 }
+void PhysicsWorld::Changed(Collider2D* c) {
+  if (c->physics_ == this) impl_->Unsettle(c->shapeId_);
+}
 void PhysicsWorld::Register(Rigidbody2D* rb) {
   if (!rb->physics_) impl_->AddBody(rb);
 }

@@ -99,6 +99,7 @@ class PhysicsWorld : public WorldSystem {
   void Unregister(Collider2D* c);
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
+  void Changed(Collider2D* c);  // switched on or off
 
   struct Impl;
 

@@ -113,8 +113,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool rebuild = false;  // went away during a report: if it is back, it starts afresh
     bool dead = false;
     int32_t fixedProxy =
-        b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
-    b2AABB box{};     // its box over the last step, while its body is out of Box2D's step
+        b2_nullNode;         // its place in the tree of fixed shapes, while on a static body
+    b2AABB box{};            // its box over the last step, while its body is out of Box2D's step
+    bool settled = false;    // a static shape in place: the syncs pass it by
+    bool misplaced = false;  // said once: it changed while settled
     // A moving shape's fixed shapes nearby: those whose boxes meet `near`, as of fixedVersion
     // `nearVersion`. A wave crosses a wall's width in many steps; it looks again on leaving `near`.
     b2AABB near{};
@@ -145,6 +147,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<BodyRec*> touched;  // bodies whose pose or shapes changed in this sync
   uint32_t syncStamp = 0;
   std::vector<std::unique_ptr<ShapeRec>> shapes;
+  std::vector<ShapeRec*> watched;  // live shapes that are not settled, in creation order
+  std::vector<ShapeRec*> woken;    // settled shapes to look at again from the next sync
+  uint32_t settledRbVersion = 0;   // the rigidbodies' version the settled shapes were placed at
+  size_t checkCursor = 0;          // where the look for changed settled shapes goes on
   std::vector<ShapeRec*>
       loose;  // live records without a fixture: made or switched off since the last sync
   std::unordered_map<uint32_t, ShapeRec*> shapeById;
@@ -222,6 +228,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void Touched(BodyRec* b);
   void SyncRigidbody(BodyRec* b);
   void SyncShape(ShapeRec* s);
+  // ---- static shapes ----
+  void Unsettle(uint32_t shapeId);
+  void Unsettle(ShapeRec* s);
+  void Settle(ShapeRec* s, BodyRec* target);
+  bool StillInPlace(const ShapeRec* s) const;
+  void Watch();
   BodyRec* FindRigidbody(const GameObject& go) const;
   BodyRec* FixedBodyFor(GameObject& go);
   static LocalGeometry LocalOf(const Collider2D& c, ColliderShape::Kind kind,
