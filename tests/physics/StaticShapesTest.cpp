@@ -59,10 +59,12 @@ TEST_F(StaticShapes, ReportAsOtherWallsDoWhenSwitchedOffDestroyedOrGivenABody) {
          if (f == 55) w.SetActive(false);
          if (f == 57) w.SetActive(true);
        }},
-      {"destroyed", [](GameObject& w, int f) {
+      {"destroyed",
+       [](GameObject& w, int f) {
          if (f == 60) Destroy(&w);
        }},
-      {"given a kinematic body", [](GameObject& w, int f) {
+      {"given a kinematic body",
+       [](GameObject& w, int f) {
          if (f == 58) AddBody(&w, RigidbodyType2D::Kinematic);
        }},
   };

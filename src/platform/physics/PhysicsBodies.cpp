@@ -32,6 +32,7 @@ void Impl::RemoveShape(Collider2D* c) {
   Detach(s);
   s->collider = nullptr;
   s->dead = true;
+  deadShapes.push_back(s);
   purge = true;
   if (b && b->isFixed && b->shapes == 0) DestroyBody(b);  // its object is going away
 }
@@ -104,6 +105,7 @@ void Impl::DestroyBody(Impl::BodyRec* b) {
   b->shapes = 0;
   b->rb = nullptr;
   b->owner = nullptr;
+  if (!b->dead) deadBodies.push_back(b);
   b->dead = true;
   purge = true;
 }
@@ -487,7 +489,10 @@ void Impl::Detach(Impl::ShapeRec* s) {
     Untrack(s);
     s->body->body->DestroyFixture(s->fixture);
     s->fixture = nullptr;
-    if (--s->body->shapes == 0 && s->body->isFixed) purge = true;
+    if (--s->body->shapes == 0 && s->body->isFixed) {
+      purge = true;
+      emptied.push_back(s->body);
+    }
     if (!s->dead) loose.push_back(s);
   }
   s->body = nullptr;
@@ -564,22 +569,25 @@ void Impl::Integrate(Impl::BodyRec* b, float h) {
 void Impl::Purge() {
   if (!purge) return;
   purge = false;
-  work.recordsSwept += bodies.size() + shapes.size();
-  for (auto& up : bodies)
-    if (!up->dead && up->isFixed && up->shapes == 0) DestroyBody(up.get());
-  for (auto& up : bodies)
-    if (up->dead) bodyById.erase(up->id);
+  for (BodyRec* b : emptied)
+    if (!b->dead && b->isFixed && b->shapes == 0) DestroyBody(b);
+  emptied.clear();
+  work.recordsSwept += deadBodies.size() + deadShapes.size();
+  for (BodyRec* b : deadBodies) bodyById.erase(b->id);
+  for (ShapeRec* s : deadShapes) shapeById.erase(s->id);
+  deadRecords += deadBodies.size() + deadShapes.size();
+  deadBodies.clear();
+  deadShapes.clear();
   std::erase_if(rigid, [](const BodyRec* b) { return b->dead; });
   std::erase_if(touched, [](const BodyRec* b) { return b->dead; });
-  std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
   std::erase_if(watched, [](const ShapeRec* r) { return r->dead; });
   std::erase_if(woken, [](const ShapeRec* r) { return r->dead; });
-  for (auto& up : shapes)
-    if (up->dead) shapeById.erase(up->id);
+  std::erase_if(loose, [](const ShapeRec* r) { return r->dead || r->fixture; });
+  if (deadRecords * 4 < bodies.size() + shapes.size()) return;
+  work.recordsSwept += bodies.size() + shapes.size();
+  std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
   std::erase_if(shapes, [](const std::unique_ptr<ShapeRec>& s) { return s->dead; });
-  loose.clear();
-  for (auto& up : shapes)
-    if (!up->fixture) loose.push_back(up.get());
+  deadRecords = 0;
 }
 
 // Moved bodies write their poses to their transforms; dynamic ones also their velocities.

@@ -147,6 +147,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<BodyRec*> touched;  // bodies whose pose or shapes changed in this sync
   uint32_t syncStamp = 0;
   std::vector<std::unique_ptr<ShapeRec>> shapes;
+  // Records that died since the last purge, and fixed bodies left without shapes; the dead stay in
+  // `bodies` and `shapes` until a good part of those is dead, so one wave's end costs no pass
+  // over every wall.
+  std::vector<BodyRec*> deadBodies, emptied;
+  std::vector<ShapeRec*> deadShapes;
+  size_t deadRecords = 0;
   std::vector<ShapeRec*> watched;  // live shapes that are not settled, in creation order
   std::vector<ShapeRec*> woken;    // settled shapes to look at again from the next sync
   uint32_t settledRbVersion = 0;   // the rigidbodies' version the settled shapes were placed at
