@@ -46,7 +46,9 @@ class PhysicsWorld : public WorldSystem {
   // while no dynamic body takes part (then nothing can push them, and the engine moves them
   // itself, as Box2D would); moving shapes are paired all against all instead of by a sweep per
   // layer; and each moving shape asks the tree of fixed shapes afresh every step instead of
-  // keeping those nearby until it leaves them.
+  // keeping those nearby until it leaves them. The two agree to the bit while no dynamic body
+  // takes part; once one does, Box2D may pair it with kinematic bodies in another order, so its
+  // contacts can differ in the last bits.
   bool plainReference = false;
 
   void OnPhysics(double dt) override;
