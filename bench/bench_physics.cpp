@@ -8,6 +8,12 @@
 // Beside it, the same scene written straight on Box2D 2.4 with the same settings (sub-step,
 // iterations, no sleeping, each wall a static body of its own, waves kept apart by their filter),
 // as the baseline the engine's step is held against; and the step's cost as the waves grow.
+//
+// The game's own waves are kinematic bodies (no wave is pushed by anything), which Box2D never
+// pairs with fixed shapes: the engine finds their hits itself. `BM_PhysicsStepGameWaves` is the
+// scene with such waves; Box2D alone can report those hits only with dynamic waves, so the raw
+// step above stays the baseline, and `BM_RawBox2DKinematicStep` shows what Box2D spends merely
+// moving kinematic waves, reporting nothing.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -58,7 +64,7 @@ struct Level {
   World world;
   std::vector<Wave*> waves;
 
-  explicit Level(int count = kWaves) {
+  explicit Level(int count = kWaves, bool kinematic = false) {
     std::mt19937 rng(3);
     std::vector<int> cells = Cells(rng);
     int wall = LayerMask::NameToLayer("wall"), wave = LayerMask::NameToLayer("wave");
@@ -80,6 +86,7 @@ struct Level {
                                      static_cast<float>(cell / kSide), 0};
       auto* wave = go->AddComponent<Wave>();
       wave->rb = go->AddComponent<Rigidbody2D>();
+      if (kinematic) wave->rb->bodyType = RigidbodyType2D::Kinematic;
       go->AddComponent<CircleCollider2D>()->radius = 0.2f;
       float a = angle(rng);
       wave->direction = Vec2{std::cos(a), std::sin(a)} * 4.f;
@@ -103,10 +110,10 @@ struct Level {
   }
 };
 
-void Run(benchmark::State& state, bool widen, int count = kWaves) {
+void Run(benchmark::State& state, bool widen, int count = kWaves, bool kinematic = false) {
   Debug::SetStdout(false);
   ProjectSettings::Load(Application::assetsDir() / "project.json");
-  Level level(count);
+  Level level(count, kinematic);
   for (auto _ : state) level.Frame(widen);
   PhysicsWorld* physics = PhysicsWorld::Of(&level.world);
   state.counters["bodies"] = physics->bodyCount();
@@ -128,6 +135,12 @@ void BM_PhysicsStepWaves(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepWaves)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
+// The waves as the game makes them, kinematic, as they grow.
+void BM_PhysicsStepGameWaves(benchmark::State& state) {
+  Run(state, false, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_PhysicsStepGameWaves)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 // The same scene on Box2D alone: what a step costs with nothing between the game and Box2D.
 struct RawLevel : b2ContactListener {
   b2World world{b2Vec2(0, 0)};
@@ -137,7 +150,7 @@ struct RawLevel : b2ContactListener {
   };
   std::vector<RawWave> waves;
 
-  RawLevel() {
+  explicit RawLevel(b2BodyType waveType = b2_dynamicBody) {
     world.SetAllowSleeping(false);
     world.SetAutoClearForces(false);
     world.SetContinuousPhysics(false);
@@ -164,7 +177,7 @@ struct RawLevel : b2ContactListener {
     for (int i = 0; i < kWaves; ++i) {
       int cell = cells[static_cast<size_t>(kWalls + i)];
       b2BodyDef def;
-      def.type = b2_dynamicBody;
+      def.type = waveType;
       def.position = {static_cast<float>(cell % kSide), static_cast<float>(cell / kSide)};
       b2Body* b = world.CreateBody(&def);
       b2FixtureDef fd;
@@ -210,6 +223,15 @@ void BM_RawBox2DStep(benchmark::State& state) {
   state.counters["moving"] = moving;
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
+
+// Box2D moving the same waves as kinematic bodies: it pairs them with nothing, so no wave turns.
+void BM_RawBox2DKinematicStep(benchmark::State& state) {
+  RawLevel level(b2_kinematicBody);
+  for (auto _ : state) level.Frame();
+  state.counters["bodies"] = level.world.GetBodyCount();
+  state.counters["touching"] = level.world.GetContactCount();
+}
+BENCHMARK(BM_RawBox2DKinematicStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

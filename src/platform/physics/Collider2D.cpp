@@ -46,6 +46,14 @@ void Collider2D::Awake() {
   if (PhysicsWorld* w = PhysicsWorld::Of(gameObject().world())) w->Register(this);
 }
 
+void Collider2D::OnEnable() {
+  if (physics_) physics_->Changed(this);
+}
+
+void Collider2D::OnDisable() {
+  if (physics_) physics_->Changed(this);
+}
+
 void Collider2D::OnDestroy() {
   if (physics_) physics_->Unregister(this);
 }

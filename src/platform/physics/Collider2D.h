@@ -31,6 +31,11 @@ class Collider2D : public Component {
  public:
   Vec2 offset;  // of the shape's centre, in the object's own space (scaled with it)
   bool isTrigger = false;
+  // A shape on a root object without a body that never moves, resizes or changes its layer or
+  // trigger flag once placed (a level's walls). The physics looks at it again only when it is
+  // switched on or off, when bodies above it may have changed, and now and then to catch a
+  // mistake (then it is taken late, with an error), so that thousands cost nothing per step.
+  bool isStatic = false;
 
   // Where the shape is now, worked out from the transforms.
   virtual ColliderShape worldShape() const = 0;
@@ -38,11 +43,15 @@ class Collider2D : public Component {
   bool OverlapPoint(Vec2 point) const { return worldShape().OverlapsCircle(point, 0); }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   ~Collider2D() override;
 
   static void Reflect(TypeBuilder<Collider2D>& t) {
-    t.Field("offset", &Collider2D::offset).Field("isTrigger", &Collider2D::isTrigger);
+    t.Field("offset", &Collider2D::offset)
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("isStatic", &Collider2D::isStatic);
   }
 
  protected:

@@ -1,6 +1,7 @@
 // Bodies and shapes mirrored into Box2D: registration, each sub-step's sync and the write-back.
 #include <iostream>
 
+#include "platform/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -18,6 +19,7 @@ void Impl::AddShape(Collider2D* c) {
   c->shapeId_ = s->id;
   shapeById[s->id] = s.get();
   loose.push_back(s.get());
+  watched.push_back(s.get());
   shapes.push_back(std::move(s));
 }
 
@@ -30,6 +32,7 @@ void Impl::RemoveShape(Collider2D* c) {
   Detach(s);
   s->collider = nullptr;
   s->dead = true;
+  deadShapes.push_back(s);
   purge = true;
   if (b && b->isFixed && b->shapes == 0) DestroyBody(b);  // its object is going away
 }
@@ -78,7 +81,10 @@ void Impl::RigidbodiesChangedOn(GameObject& go) {
   }
   for (auto& c : go.components())
     if (auto* col = dynamic_cast<Collider2D*>(c.get()))
-      if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) it->second->rbVersion = 0;
+      if (auto it = shapeById.find(col->shapeId_); it != shapeById.end()) {
+        it->second->rbVersion = 0;
+        Unsettle(it->second);
+      }
 }
 
 // Takes a body out; its shapes wait to be placed again and their pairs end without a report.
@@ -99,21 +105,31 @@ void Impl::DestroyBody(Impl::BodyRec* b) {
   b->shapes = 0;
   b->rb = nullptr;
   b->owner = nullptr;
+  if (!b->dead) deadBodies.push_back(b);
   b->dead = true;
   purge = true;
 }
 
 void Impl::Sync() {
   kinematic = 0;
+  dynamic = 0;
   ++syncStamp;
   for (BodyRec* b : rigid)
     if (!b->dead) SyncRigidbody(b);
+  SetLight(dynamic == 0 && !owner->plainReference);
   // Fixed bodies are brought up to date by their first shape, on the same visit to the object.
-  for (size_t i = 0; i < shapes.size(); ++i) SyncShape(shapes[i].get());
+  Watch();
+  for (size_t i = 0; i < watched.size(); ++i) SyncShape(watched[i]);
+  work.shapesSynced += watched.size();
+  std::erase_if(watched, [](const ShapeRec* r) { return r->settled || r->dead; });
   for (BodyRec* b : touched) {
     if (!b->dead && b->refresh && b->body) {
       if (b->type == RigidbodyType2D::Dynamic) b->body->ResetMassData();
       b->body->SetTransform(b->bpos, b->bangle);  // also refreshes the broad phase
+      if (b->body->IsEnabled())
+        flush = true;
+      else
+        TightBoxes(b);
       if (b->body->GetType() == b2_staticBody) RetrackAll(b);
     }
     b->moved = b->refresh = false;
@@ -142,6 +158,8 @@ void Impl::Track(Impl::ShapeRec* s) {
   if (!body || body->GetType() != b2_staticBody) return Untrack(s);
   b2AABB box;
   s->fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+  ++fixedVersion;
+  ++work.fixedTreeChanges;
   if (s->fixedProxy == b2_nullNode)
     s->fixedProxy = fixedTree.CreateProxy(box, s);
   else
@@ -150,6 +168,8 @@ void Impl::Track(Impl::ShapeRec* s) {
 
 void Impl::Untrack(Impl::ShapeRec* s) {
   if (s->fixedProxy == b2_nullNode) return;
+  ++fixedVersion;
+  ++work.fixedTreeChanges;
   fixedTree.DestroyProxy(s->fixedProxy);
   s->fixedProxy = b2_nullNode;
 }
@@ -191,15 +211,17 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
     def.position = b->bpos;
     def.angle = b->bangle;
     def.fixedRotation = b->fixedRotation;
-    def.enabled = live;
+    def.enabled = InBox2D(b);
     def.userData.pointer = b->id;
     b->body = world.CreateBody(&def);
+    ++work.bodiesMade;
   }
   if (rb->bodyType != b->type) {
     DropPairsOf(b);  // a body of another kind starts afresh
     b->type = rb->bodyType;
     b->body->SetType(ToB2(b->type));
     RetrackAll(b);
+    PlaceInBox2D(b);
   }
   if (rb->freezeRotation != b->fixedRotation) {
     b->fixedRotation = rb->freezeRotation;
@@ -208,10 +230,11 @@ void Impl::SyncRigidbody(Impl::BodyRec* b) {
   if (live != b->enabled) {
     if (!live) DropPairsOf(b);
     b->enabled = live;
-    b->body->SetEnabled(live);
+    PlaceInBox2D(b);
   }
   if (!live) return;
   if (b->type == RigidbodyType2D::Kinematic) ++kinematic;
+  if (b->type == RigidbodyType2D::Dynamic) ++dynamic;
   SyncPose(b);
   if (b->type != RigidbodyType2D::Static) {
     b->body->SetLinearVelocity(ToB2(rb->velocity));
@@ -270,9 +293,70 @@ void Impl::SyncShape(Impl::ShapeRec* s) {
     if (!target->moved && !target->refresh) touched.push_back(target);
     target->refresh = true;
   } else if (!target->moved) {
+    Settle(s, target);
     return;
   }
   s->world = WorldOf(*target, s->local, s->kind);
+}
+
+void Impl::Settle(Impl::ShapeRec* s, Impl::BodyRec* target) {
+  if (s->collider->isStatic && target->isFixed && target->shapes == 1 && s->wasRoot &&
+      s->inputsKnown && s->rbVersion == rbVersion && !s->rebuild)
+    s->settled = true;
+}
+
+void Impl::Unsettle(uint32_t shapeId) {
+  auto it = shapeById.find(shapeId);
+  if (it != shapeById.end()) Unsettle(it->second);
+}
+
+void Impl::Unsettle(Impl::ShapeRec* s) {
+  if (!s->settled) return;
+  s->settled = false;
+  woken.push_back(s);
+}
+
+// Whether a settled shape is still what it was placed as.
+bool Impl::StillInPlace(const Impl::ShapeRec* s) const {
+  const Collider2D* c = s->collider;
+  const GameObject& go = c->gameObject();
+  const Transform& t = go.transform;
+  Vec2 dims = s->kind == ColliderShape::Kind::Box
+                  ? static_cast<const BoxCollider2D*>(c)->size
+                  : Vec2{static_cast<const CircleCollider2D*>(c)->radius, 0};
+  return s->fixture && s->body && c->isStatic && c->isActiveAndEnabled() && !go.destroying() &&
+         !t.parent() && t.localPosition.x == s->body->pos.x &&
+         t.localPosition.y == s->body->pos.y && t.localRotation == s->body->rotDeg &&
+         t.localScale == s->inScale && c->offset == s->inOffset && dims == s->inDims &&
+         c->isTrigger == s->trigger && go.layer == s->layer;
+}
+
+// Brings back the settled shapes that may have changed, in creation order.
+void Impl::Watch() {
+  if (settledRbVersion != rbVersion) {  // a body above any of them may have come or gone
+    settledRbVersion = rbVersion;
+    for (auto& up : shapes) Unsettle(up.get());
+  }
+  constexpr size_t kChecksPerSync = 64;
+  for (size_t n = 0; n < kChecksPerSync && !shapes.empty(); ++n) {
+    checkCursor = checkCursor < shapes.size() ? checkCursor : 0;
+    ShapeRec* s = shapes[checkCursor++].get();
+    if (!s->settled || s->dead || StillInPlace(s)) continue;
+    if (!s->misplaced)
+      Debug::LogError(s->collider->gameObject().name +
+                      ": a static shape changed after it was placed; it follows late");
+    s->misplaced = true;
+    Unsettle(s);
+  }
+  if (woken.empty()) return;
+  std::erase_if(woken, [](const ShapeRec* r) { return r->dead || r->settled; });
+  auto byId = [](const ShapeRec* a, const ShapeRec* b) { return a->id < b->id; };
+  std::sort(woken.begin(), woken.end(), byId);
+  size_t mid = watched.size();
+  watched.insert(watched.end(), woken.begin(), woken.end());
+  std::inplace_merge(watched.begin(), watched.begin() + static_cast<std::ptrdiff_t>(mid),
+                     watched.end(), byId);
+  woken.clear();
 }
 
 Impl::BodyRec* Impl::FindRigidbody(const GameObject& go) const {
@@ -302,6 +386,7 @@ Impl::BodyRec* Impl::FixedBodyFor(GameObject& go) {
   def.angle = b->bangle;
   def.userData.pointer = b->id;
   b->body = world.CreateBody(&def);
+  ++work.bodiesMade;
   BodyRec* raw = b.get();
   fixedByOwner[&go] = raw;
   bodyById[raw->id] = raw;
@@ -374,9 +459,14 @@ void Impl::Attach(Impl::ShapeRec* s, Impl::BodyRec* b, const LocalGeometry& g, b
   def.isSensor = trigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
   s->fixture = b->body->CreateFixture(&def);
+  ++work.shapesMade;
   s->body = b;
   s->local = g;
   b->shapes++;
+  if (b->body->IsEnabled())
+    flush = true;
+  else
+    s->fixture->GetShape()->ComputeAABB(&s->box, b->body->GetTransform(), 0);
   retrack.push_back(s);
 }
 
@@ -399,29 +489,105 @@ void Impl::Detach(Impl::ShapeRec* s) {
     Untrack(s);
     s->body->body->DestroyFixture(s->fixture);
     s->fixture = nullptr;
-    if (--s->body->shapes == 0 && s->body->isFixed) purge = true;
+    if (--s->body->shapes == 0 && s->body->isFixed) {
+      purge = true;
+      emptied.push_back(s->body);
+    }
     if (!s->dead) loose.push_back(s);
   }
   s->body = nullptr;
   dropped.push_back(s->id);
 }
 
+void Impl::SetLight(bool on) {
+  if (on == light) return;
+  light = on;
+  for (BodyRec* b : rigid)
+    if (!b->dead && b->body && b->type == RigidbodyType2D::Kinematic) PlaceInBox2D(b);
+}
+
+bool Impl::InBox2D(const BodyRec* b) const {
+  return b->enabled && !(light && b->type == RigidbodyType2D::Kinematic);
+}
+
+void Impl::PlaceInBox2D(Impl::BodyRec* b) {
+  bool in = InBox2D(b);
+  if (b->body->IsEnabled() == in) return;
+  b->body->SetEnabled(in);
+  if (in)
+    flush = true;
+  else
+    TightBoxes(b);
+}
+
+void Impl::TightBoxes(Impl::BodyRec* b) {
+  for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+    f->GetShape()->ComputeAABB(&RecOf(f)->box, b->body->GetTransform(), 0);
+}
+
+void Impl::StepLight(float h) {
+  // New fixed shapes wait in Box2D's list of moved shapes until its next step, and every removal
+  // searches that list: a step of no time empties it.
+  if (flush) {
+    world.Step(0, owner->velocityIterations, owner->positionIterations);
+    ++work.quickSteps;
+  }
+  flush = false;
+  for (BodyRec* b : rigid)
+    if (!b->dead && b->body && b->enabled && b->type == RigidbodyType2D::Kinematic) Integrate(b, h);
+}
+
+void Impl::Integrate(Impl::BodyRec* b, float h) {
+  b2Body* body = b->body;
+  const b2Transform from = body->GetTransform();
+  b2Vec2 c = body->GetPosition();
+  float a = body->GetAngle();
+  b2Vec2 v = body->GetLinearVelocity();
+  float w = body->GetAngularVelocity();
+  b2Vec2 translation = h * v;
+  if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+    v *= b2_maxTranslation / translation.Length();
+    body->SetLinearVelocity(v);
+  }
+  float rotation = h * w;
+  if (rotation * rotation > b2_maxRotationSquared) {
+    w *= b2_maxRotation / b2Abs(rotation);
+    body->SetAngularVelocity(w);
+  }
+  b2Vec2 to = c;
+  to += h * v;
+  float turned = a + h * w;
+  if (to.x != c.x || to.y != c.y || turned != a) body->SetTransform(to, turned);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2AABB before, after;
+    f->GetShape()->ComputeAABB(&before, from, 0);
+    f->GetShape()->ComputeAABB(&after, body->GetTransform(), 0);
+    RecOf(f)->box.Combine(before, after);
+  }
+}
+
 void Impl::Purge() {
   if (!purge) return;
   purge = false;
-  for (auto& up : bodies)
-    if (!up->dead && up->isFixed && up->shapes == 0) DestroyBody(up.get());
-  for (auto& up : bodies)
-    if (up->dead) bodyById.erase(up->id);
+  for (BodyRec* b : emptied)
+    if (!b->dead && b->isFixed && b->shapes == 0) DestroyBody(b);
+  emptied.clear();
+  work.recordsSwept += deadBodies.size() + deadShapes.size();
+  for (BodyRec* b : deadBodies) bodyById.erase(b->id);
+  for (ShapeRec* s : deadShapes) shapeById.erase(s->id);
+  deadRecords += deadBodies.size() + deadShapes.size();
+  deadBodies.clear();
+  deadShapes.clear();
   std::erase_if(rigid, [](const BodyRec* b) { return b->dead; });
   std::erase_if(touched, [](const BodyRec* b) { return b->dead; });
+  std::erase_if(watched, [](const ShapeRec* r) { return r->dead; });
+  std::erase_if(woken, [](const ShapeRec* r) { return r->dead; });
+  std::erase_if(loose, [](const ShapeRec* r) { return r->dead || r->fixture; });
+  if (deadRecords * 4 < bodies.size() + shapes.size()) return;
+  work.recordsSwept += bodies.size() + shapes.size();
   std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
-  for (auto& up : shapes)
-    if (up->dead) shapeById.erase(up->id);
   std::erase_if(shapes, [](const std::unique_ptr<ShapeRec>& s) { return s->dead; });
-  loose.clear();
-  for (auto& up : shapes)
-    if (!up->fixture) loose.push_back(up.get());
+  deadRecords = 0;
 }
 
 // Moved bodies write their poses to their transforms; dynamic ones also their velocities.

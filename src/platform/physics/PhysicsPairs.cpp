@@ -71,6 +71,7 @@ void Impl::DropPairsOf(Impl::BodyRec* b) {
 
 void Impl::DropPairs() {
   if (dropped.empty()) return;
+  work.pairsScanned += pairs.size();
   std::sort(dropped.begin(), dropped.end());
   auto gone = [&](uint32_t id) { return std::binary_search(dropped.begin(), dropped.end(), id); };
   std::erase_if(pairs, [&](const auto& kv) { return gone(kv.second.a) || gone(kv.second.b); });

@@ -32,10 +32,9 @@ void Impl::Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
   box.upperBound = {point.x + radius, point.y + radius};
   fixedTree.Query(&q, box);
   for (BodyRec* b : rigid) {
-    if (b->dead || !b->body || !b->body->IsEnabled() || b->body->GetType() == b2_staticBody)
-      continue;
+    if (b->dead || !b->body || !b->enabled || b->body->GetType() == b2_staticBody) continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
-      if (b2TestOverlap(f->GetAABB(0), box)) candidates.push_back(RecOf(f));
+      if (b2TestOverlap(BoxOf(f), box)) candidates.push_back(RecOf(f));
   }
   for (ShapeRec* s : candidates) {
     // The layer first: a wide circle meets most of a level, and few shapes are on its layers.

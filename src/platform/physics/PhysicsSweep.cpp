@@ -1,4 +1,5 @@
 // Kinematic bodies against fixed shapes and each other, which Box2D never pairs.
+#include "platform/ProjectSettings.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace noctel {
@@ -16,18 +17,20 @@ void Impl::SweepKinematic() {
     if (b->dead || b->isFixed || !b->body || !b->enabled || b->type != RigidbodyType2D::Kinematic)
       continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
-      moving.push_back({b, f, f->GetAABB(0)});
+      moving.push_back({b, f, BoxOf(f), RecOf(f)->layer});
   }
+  PairMoving();
+  size_t next = 0;
   for (size_t i = 0; i < moving.size(); ++i) {
     BodyRec* b = moving[i].body;
     b2Fixture* f = moving[i].fixture;
     ShapeRec* sa = RecOf(f);
-    q.from = f;
     q.found.clear();
-    fixedTree.Query(&q, moving[i].box);
-    for (const Moving& m : moving)
-      if (m.body->id > b->id && b2TestOverlap(moving[i].box, m.box) && ShouldCollide(f, m.fixture))
-        q.found.emplace_back(RecOf(m.fixture)->id, m.fixture);
+    FixedNear(sa, moving[i].box);
+    for (; next < movingPairs.size() && movingPairs[next].first == i; ++next) {
+      b2Fixture* g = moving[movingPairs[next].second].fixture;
+      q.found.emplace_back(RecOf(g)->id, g);
+    }
     std::sort(q.found.begin(), q.found.end());
     for (auto [gid, g] : q.found) {
       b2Body* other = g->GetBody();
@@ -64,6 +67,97 @@ void Impl::SweepKinematic() {
     Queue(it->second);
   }
   kinPairs = std::move(now);
+}
+
+void Impl::PairMoving() {
+  movingPairs.clear();
+  for (auto& list : byLayer) list.clear();
+  for (uint32_t i = 0; i < moving.size(); ++i)
+    if (moving[i].layer >= 0 && moving[i].layer < 32)  // other layers collide with nothing
+      byLayer[moving[i].layer].push_back(i);
+  auto left = [&](uint32_t a, uint32_t b) {
+    float xa = moving[a].box.lowerBound.x, xb = moving[b].box.lowerBound.x;
+    return xa < xb || (xa == xb && a < b);
+  };
+  auto sorted = [&](int layer) -> const std::vector<uint32_t>& {
+    if (!byLayerSorted[layer]) std::sort(byLayer[layer].begin(), byLayer[layer].end(), left);
+    byLayerSorted[layer] = true;
+    return byLayer[layer];
+  };
+  if (owner->plainReference) {
+    for (uint32_t i = 0; i < moving.size(); ++i)
+      for (uint32_t j = i + 1; j < moving.size(); ++j) PairIfMeeting(i, j);
+    std::sort(movingPairs.begin(), movingPairs.end());
+    return;
+  }
+  for (bool& s : byLayerSorted) s = false;
+  const ProjectSettings& settings = ProjectSettings::Get();
+  for (int x = 0; x < 32; ++x) {
+    if (byLayer[x].empty()) continue;
+    for (int y = x; y < 32; ++y)
+      if (!byLayer[y].empty() && settings.LayersCollide(x, y))
+        SweepLayers(sorted(x), sorted(y), x == y);
+  }
+  std::sort(movingPairs.begin(), movingPairs.end());
+}
+
+void Impl::FixedNear(Impl::ShapeRec* s, const b2AABB& box) {
+  SweepQuery& q = sweepQuery;
+  bool plain = owner->plainReference;
+  if (plain || s->nearVersion != fixedVersion || !s->near.Contains(box)) {
+    // Room for a few steps of a wave's travel, and at least half the shape's own size.
+    b2Vec2 extent = box.GetExtents();
+    b2Vec2 margin(std::max(0.25f, extent.x), std::max(0.25f, extent.y));
+    if (plain) margin.SetZero();
+    s->near.lowerBound = box.lowerBound - margin;
+    s->near.upperBound = box.upperBound + margin;
+    s->nearVersion = fixedVersion;
+    s->nearby.clear();
+    q.nearby = &s->nearby;
+    fixedTree.Query(&q, s->near);
+  }
+  b2Fixture* f = s->fixture;
+  for (ShapeRec* n : s->nearby) {
+    b2Fixture* g = n->fixture;
+    if (g && b2TestOverlap(fixedTree.GetFatAABB(n->fixedProxy), box) && g->GetBody()->IsEnabled() &&
+        ShouldCollide(f, g))
+      q.found.emplace_back(n->id, g);
+  }
+}
+
+// Each pair whose boxes meet along x is found once, by the one whose box starts further left.
+void Impl::SweepLayers(const std::vector<uint32_t>& xs, const std::vector<uint32_t>& ys,
+                       bool same) {
+  auto lo = [&](uint32_t i) { return moving[i].box.lowerBound.x; };
+  auto hi = [&](uint32_t i) { return moving[i].box.upperBound.x; };
+  if (same) {
+    for (size_t a = 0; a < xs.size(); ++a)
+      for (size_t b = a + 1; b < xs.size() && lo(xs[b]) <= hi(xs[a]); ++b)
+        PairIfMeeting(xs[a], xs[b]);
+    return;
+  }
+  size_t a = 0, b = 0;
+  while (a < xs.size() && b < ys.size()) {
+    if (lo(xs[a]) <= lo(ys[b])) {
+      for (size_t k = b; k < ys.size() && lo(ys[k]) <= hi(xs[a]); ++k) PairIfMeeting(xs[a], ys[k]);
+      ++a;
+    } else {
+      for (size_t k = a; k < xs.size() && lo(xs[k]) <= hi(ys[b]); ++k) PairIfMeeting(xs[k], ys[b]);
+      ++b;
+    }
+  }
+}
+
+// A pair is looked at from its older body; shapes of one body never meet.
+void Impl::PairIfMeeting(uint32_t i, uint32_t j) {
+  const Moving& m = moving[i];
+  const Moving& n = moving[j];
+  if (m.body == n.body || !b2TestOverlap(m.box, n.box)) return;
+  if (m.body->id < n.body->id) {
+    if (ShouldCollide(m.fixture, n.fixture)) movingPairs.emplace_back(i, j);
+  } else if (ShouldCollide(n.fixture, m.fixture)) {
+    movingPairs.emplace_back(j, i);
+  }
 }
 
 // Whether a box lies inside an unturned rectangle: a wave inside a floor zone, every frame,

@@ -8,8 +8,13 @@ namespace noctel {
 
 void Impl::StepOnce(float h) {
   Sync();
-  world.SetContinuousPhysics(owner->continuousPhysics);
-  world.Step(h, owner->velocityIterations, owner->positionIterations);
+  if (light) {
+    StepLight(h);
+  } else {
+    world.SetContinuousPhysics(owner->continuousPhysics);
+    world.Step(h, owner->velocityIterations, owner->positionIterations);
+    flush = false;
+  }
   SweepKinematic();
   WriteBack();
   Deliver();
@@ -74,6 +79,8 @@ std::vector<PhysicsWorld::ContactRecord> PhysicsWorld::touchingPairs() const {
   return out;
 }
 
+const PhysicsWorld::Work& PhysicsWorld::work() const { return impl_->work; }
+
 int PhysicsWorld::bodyCount() const {
   int n = 0;
   for (auto& b : impl_->bodies)
@@ -93,6 +100,9 @@ void PhysicsWorld::Register(Collider2D* c) {
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
   if (c->physics_ == this) impl_->RemoveShape(c);
+}
+void PhysicsWorld::Changed(Collider2D* c) {
+  if (c->physics_ == this) impl_->Unsettle(c->shapeId_);
 }
 void PhysicsWorld::Register(Rigidbody2D* rb) {
   if (!rb->physics_) impl_->AddBody(rb);

@@ -42,6 +42,14 @@ class PhysicsWorld : public WorldSystem {
   // a wall's thickness in one sub-step can pass through it; on, they are swept against static
   // shapes and stop at the first one, at a cost.
   bool continuousPhysics = false;
+  // The plain way, which the quick ways are checked against: on, Box2D steps kinematic bodies even
+  // while no dynamic body takes part (then nothing can push them, and the engine moves them
+  // itself, as Box2D would); moving shapes are paired all against all instead of by a sweep per
+  // layer; and each moving shape asks the tree of fixed shapes afresh every step instead of
+  // keeping those nearby until it leaves them. The two agree to the bit while no dynamic body
+  // takes part; once one does, Box2D may pair it with kinematic bodies in another order, so its
+  // contacts can differ in the last bits.
+  bool plainReference = false;
 
   void OnPhysics(double dt) override;
   // The same as the frame's physics phase, for tools and measures.
@@ -75,11 +83,25 @@ class PhysicsWorld : public WorldSystem {
   int bodyCount() const;   // bodies in the simulation
   int shapeCount() const;  // shapes in the simulation
 
+  // What the physics has done since the world was made, counted by the operation: a measure of
+  // work that does not depend on the machine, so that a test can hold a load to a straight line.
+  struct Work {
+    uint64_t bodiesMade = 0;
+    uint64_t shapesMade = 0;    // fixtures made, first or again
+    uint64_t shapesSynced = 0;  // shapes looked at by the sub-steps' syncs
+    uint64_t fixedTreeChanges = 0;
+    uint64_t recordsSwept = 0;  // body and shape records looked at while clearing the dead out
+    uint64_t pairsScanned = 0;  // touching pairs looked at while ending those of gone shapes
+    uint64_t quickSteps = 0;    // Box2D steps of no time, made to empty its list of moved shapes
+  };
+  const Work& work() const;
+
   // ---- used by the components ----
   void Register(Collider2D* c);
   void Unregister(Collider2D* c);
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
+  void Changed(Collider2D* c);  // switched on or off
 
   struct Impl;
 

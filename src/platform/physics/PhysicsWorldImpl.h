@@ -113,7 +113,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool rebuild = false;  // went away during a report: if it is back, it starts afresh
     bool dead = false;
     int32_t fixedProxy =
-        b2_nullNode;  // its place in the tree of fixed shapes, while on a static body
+        b2_nullNode;         // its place in the tree of fixed shapes, while on a static body
+    b2AABB box{};            // its box over the last step, while its body is out of Box2D's step
+    bool settled = false;    // a static shape in place: the syncs pass it by
+    bool misplaced = false;  // said once: it changed while settled
+    // A moving shape's fixed shapes nearby: those whose boxes meet `near`, as of fixedVersion
+    // `nearVersion`. A wave crosses a wall's width in many steps; it looks again on leaving `near`.
+    b2AABB near{};
+    uint32_t nearVersion = 0;
+    std::vector<ShapeRec*> nearby;
   };
 
   struct Pair {
@@ -132,12 +140,23 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   enum class Event { Enter, Exit };
 
   PhysicsWorld* owner;
+  PhysicsWorld::Work work;
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<BodyRec*> rigid;    // the bodies of rigidbodies, in creation order
   std::vector<BodyRec*> touched;  // bodies whose pose or shapes changed in this sync
   uint32_t syncStamp = 0;
   std::vector<std::unique_ptr<ShapeRec>> shapes;
+  // Records that died since the last purge, and fixed bodies left without shapes; the dead stay in
+  // `bodies` and `shapes` until a good part of those is dead, so one wave's end costs no pass
+  // over every wall.
+  std::vector<BodyRec*> deadBodies, emptied;
+  std::vector<ShapeRec*> deadShapes;
+  size_t deadRecords = 0;
+  std::vector<ShapeRec*> watched;  // live shapes that are not settled, in creation order
+  std::vector<ShapeRec*> woken;    // settled shapes to look at again from the next sync
+  uint32_t settledRbVersion = 0;   // the rigidbodies' version the settled shapes were placed at
+  size_t checkCursor = 0;          // where the look for changed settled shapes goes on
   std::vector<ShapeRec*>
       loose;  // live records without a fixture: made or switched off since the last sync
   std::unordered_map<uint32_t, ShapeRec*> shapeById;
@@ -153,6 +172,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   bool refilter = false;
   bool purge = false;  // records died or fixed bodies emptied since the last sync
   int kinematic = 0;   // kinematic bodies, as of the last sync
+  int dynamic = 0;     // dynamic bodies taking part, as of the last sync
+  bool light = false;  // no dynamic body takes part: kinematic bodies are out of Box2D's step
+  bool flush = false;  // shapes entered Box2D's broad phase since its last step
   std::vector<QueryRecord> queries;
   std::vector<ShapeRec*> candidates;
   // Kinematic bodies meet the level's fixed shapes through a tree of those alone: the broad
@@ -212,6 +234,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void Touched(BodyRec* b);
   void SyncRigidbody(BodyRec* b);
   void SyncShape(ShapeRec* s);
+  // ---- static shapes ----
+  void Unsettle(uint32_t shapeId);
+  void Unsettle(ShapeRec* s);
+  void Settle(ShapeRec* s, BodyRec* target);
+  bool StillInPlace(const ShapeRec* s) const;
+  void Watch();
   BodyRec* FindRigidbody(const GameObject& go) const;
   BodyRec* FixedBodyFor(GameObject& go);
   static LocalGeometry LocalOf(const Collider2D& c, ColliderShape::Kind kind,
@@ -237,23 +265,34 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // kinematic bodies' shapes by a plain pass (few; a pair is looked at from its older body).
   struct SweepQuery {
     Impl* self = nullptr;
-    b2Fixture* from = nullptr;
+    std::vector<ShapeRec*>* nearby = nullptr;
     std::vector<std::pair<uint32_t, b2Fixture*>> found;
     bool QueryCallback(int32_t proxy) {
-      auto* s = static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy));
-      b2Fixture* g = s->fixture;
-      if (g && g->GetBody()->IsEnabled() && self->ShouldCollide(from, g))
-        found.emplace_back(s->id, g);
+      nearby->push_back(static_cast<ShapeRec*>(self->fixedTree.GetUserData(proxy)));
       return true;
     }
   };
   SweepQuery sweepQuery;
+  uint32_t fixedVersion = 1;  // counts changes to the tree of fixed shapes
+  // The fixed shapes a moving shape's box may touch, into sweepQuery.found.
+  void FixedNear(ShapeRec* s, const b2AABB& box);
   struct Moving {
     BodyRec* body;
     b2Fixture* fixture;
     b2AABB box;
+    int layer;
   };
   std::vector<Moving> moving;
+  // Moving shapes whose boxes meet, as (index of the older body's shape, index of the other).
+  std::vector<std::pair<uint32_t, uint32_t>> movingPairs;
+  std::vector<uint32_t> byLayer[32];  // indices into `moving`, by the left edge of their boxes
+  bool byLayerSorted[32] = {};
+
+  // Finds `movingPairs`: per layer, a sweep along x, and only between layers that collide, so a
+  // crowd of waves (which never meet each other) is not paired all against all.
+  void PairMoving();
+  void SweepLayers(const std::vector<uint32_t>& xs, const std::vector<uint32_t>& ys, bool same);
+  void PairIfMeeting(uint32_t i, uint32_t j);
 
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
@@ -291,6 +330,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // ---- stepping ----
 
   void StepOnce(float h);
+
+  // ---- kinematic bodies out of Box2D's step ----
+
+  void SetLight(bool on);
+  bool InBox2D(const BodyRec* b) const;
+  // Takes a body into Box2D's step or out of it, as it takes part and as the world is light.
+  void PlaceInBox2D(BodyRec* b);
+  void StepLight(float h);
+  // Moves a kinematic body by its velocity over one sub-step, exactly as Box2D's island does.
+  void Integrate(BodyRec* b, float h);
+  void TightBoxes(BodyRec* b);
+  // A shape's box as the sweep and the queries see it: Box2D's while it steps the body.
+  static const b2AABB& BoxOf(b2Fixture* f) {
+    return f->GetBody()->IsEnabled() ? f->GetAABB(0) : RecOf(f)->box;
+  }
 };
 
 using Impl = PhysicsWorld::Impl;
