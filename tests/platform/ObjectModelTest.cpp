@@ -2,6 +2,8 @@
 // activation, finding, shared instances and objects that survive scene loads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Reflection.h"
 #include "platform/SharedInstance.h"
 #include "support/TestWorld.h"
