@@ -1,4 +1,6 @@
 // Animation files: read whole or refused.
+#include <nlohmann/json.hpp>
+
 #include "Setup.h"
 #include "platform/Reflection.h"
 #include "platform/services/SkeletonData.h"

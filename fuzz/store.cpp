@@ -1,5 +1,7 @@
 // Stored values and their codecs: the notification book as the store holds it, stored dates,
 // and channel records, in a store kept in memory.
+#include <nlohmann/json.hpp>
+
 #include "Setup.h"
 #include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"

@@ -2,6 +2,7 @@
 // Levels written as maps: rows of characters and a legend of kits (prefab instances with
 // their overrides), turned into a scene file around the shared level parts, and checked for
 // soundness without playing (see docs/levels.md).
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>

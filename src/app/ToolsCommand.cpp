@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/LevelMap.h"
 #include "app/LevelPicture.h"
@@ -34,8 +35,11 @@ int Grid(const std::string& scene) {
   for (auto& go : staged->objects)
     if (auto* grid = go->GetComponent<LvlEditor>()) {
       grid->GenerateLLvl();  // logs "Generate"
-      for (auto& cell : grid->gridTracker)
-        std::cout << Codec<GridTracker>::Dump(cell).dump() << "\n";
+      for (auto& cell : grid->gridTracker) {
+        Json j;
+        Codec<GridTracker>::Dump(cell, j);
+        std::cout << j.dump() << "\n";
+      }
       return 0;
     }
   std::cerr << "noctel: " << scene << " has no LvlEditor\n";

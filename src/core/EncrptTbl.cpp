@@ -1,5 +1,7 @@
 #include "core/EncrptTbl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Utf16.h"
 
 namespace noctel {
@@ -34,6 +36,23 @@ std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& tabl
                ", so a stored balance could not be read back";
   }
   return std::nullopt;
+}
+
+// A table in level data is checked as it loads, so a bad one refuses its whole scene file.
+void Codec<std::vector<EncrptTbl>>::Load(const Json& j, std::vector<EncrptTbl>& v, LoadContext& ctx,
+                                         const std::string& path) {
+  if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
+  const size_t errorsBefore = ctx.errors.size();
+  v.assign(j.size(), EncrptTbl{});
+  for (size_t i = 0; i < j.size(); ++i)
+    Codec<EncrptTbl>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
+  if (ctx.errors.size() != errorsBefore) return;
+  if (auto why = EncrptTableProblem(v)) ctx.Error(path, *why);
+}
+
+void Codec<std::vector<EncrptTbl>>::Dump(const std::vector<EncrptTbl>& v, Json& out) {
+  out = Json::array();
+  for (auto& e : v) Codec<EncrptTbl>::Dump(e, out.emplace_back());
 }
 
 }  // namespace noctel

@@ -25,23 +25,6 @@ struct EncrptTbl {
 std::optional<std::string> EncrptTableProblem(const std::vector<EncrptTbl>& table);
 
 // A table in level data is checked as it loads, so a bad one refuses its whole scene file.
-template <>
-struct Codec<std::vector<EncrptTbl>> {
-  static void Load(const Json& j, std::vector<EncrptTbl>& v, LoadContext& ctx,
-                   const std::string& path) {
-    if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
-    const size_t errorsBefore = ctx.errors.size();
-    v.assign(j.size(), EncrptTbl{});
-    for (size_t i = 0; i < j.size(); ++i)
-      Codec<EncrptTbl>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
-    if (ctx.errors.size() != errorsBefore) return;
-    if (auto why = EncrptTableProblem(v)) ctx.Error(path, *why);
-  }
-  static Json Dump(const std::vector<EncrptTbl>& v) {
-    Json a = Json::array();
-    for (auto& e : v) a.push_back(Codec<EncrptTbl>::Dump(e));
-    return a;
-  }
-};
+NOCTEL_CODEC(std::vector<EncrptTbl>);
 
 }  // namespace noctel

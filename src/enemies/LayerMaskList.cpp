@@ -1,6 +1,7 @@
 #include "enemies/LayerMaskList.h"
 
 #include <bit>
+#include <nlohmann/json.hpp>
 
 #include "platform/ProjectSettings.h"
 
@@ -42,8 +43,8 @@ void Codec<LayerMaskList>::Load(const Json& j, LayerMaskList& v, LoadContext& ct
   if (ok) v.masks = std::move(masks);
 }
 
-Json Codec<LayerMaskList>::Dump(const LayerMaskList& v) {
-  Json out = Json::array();
+void Codec<LayerMaskList>::Dump(const LayerMaskList& v, Json& out) {
+  out = Json::array();
   for (uint32_t m : v.masks) {
     std::string name =
         std::popcount(m) == 1 ? LayerMask::LayerToName(std::countr_zero(m)) : std::string();
@@ -52,7 +53,6 @@ Json Codec<LayerMaskList>::Dump(const LayerMaskList& v) {
     else
       out.push_back(name);
   }
-  return out;
 }
 
 }  // namespace noctel

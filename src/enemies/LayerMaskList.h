@@ -22,11 +22,7 @@ struct LayerMaskList {
   auto end() const { return masks.end(); }
 };
 
-template <>
-struct Codec<LayerMaskList> {
-  static void Load(const Json& j, LayerMaskList& v, LoadContext& ctx, const std::string& path);
-  // Layer names where a mask selects one known layer, the number otherwise.
-  static Json Dump(const LayerMaskList& v);
-};
+// Dumps layer names where a mask selects one known layer, the number otherwise.
+NOCTEL_CODEC(LayerMaskList);
 
 }  // namespace noctel

@@ -65,10 +65,7 @@ class Chest : public Component {
         .Field("playerOnRange", &Chest::playerOnRange)
         .Field("rewardGiven", &Chest::rewardGiven)
         .Field("audioSource", &Chest::audioSource);
-    ReadOnlyField(t, "mat", [](const Chest& c) {
-      Material* m = c.mat();
-      return m ? Codec<Material>::Dump(*m) : Json(nullptr);
-    });
+    ReadOnlyField(t, "mat", [](const Chest& c, Json& out) { DumpMaterialOrNull(c.mat(), out); });
     t.Field("canOpenChest", &Chest::canOpenChest)
         .Field("chestIsOpened", &Chest::chestIsOpened)
         .Op("RewardPlayer", &Chest::RewardPlayer);

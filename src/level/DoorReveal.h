@@ -15,11 +15,12 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/LevelWin.h"
 #include "ui/SystemInfoTxt.h"
 
 namespace noctel {
 
-class DoorReveal : public Component {
+class DoorReveal : public LevelWin {
   NOCTEL_COMPONENT(DoorReveal)
  public:
   static constexpr const char* kMessageKey = "KeyNeed_id";
@@ -45,7 +46,8 @@ class DoorReveal : public Component {
   bool rewardGiven = false;
   bool winStatus = false;
 
-  bool WinStatus() const { return winStatus; }
+  bool WinStatus() const override { return winStatus; }
+  GameObject* WinPanel() const override { return win.get(); }
   void DetectPlayer();
 
   void Start() override;

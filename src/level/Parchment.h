@@ -55,9 +55,8 @@ class Parchment : public Component {
         .Field("txtLocalizer", &Parchment::txtLocalizer)
         .Op("RevealWrittings", &Parchment::RevealWrittings)
         .Op("Test", &Parchment::Test);
-    ReadOnlyField(t, "parchmentBrailleMat", [](const Parchment& p) {
-      Material* m = p.parchmentBrailleMat();
-      return m ? Codec<Material>::Dump(*m) : Json(nullptr);
+    ReadOnlyField(t, "parchmentBrailleMat", [](const Parchment& p, Json& out) {
+      DumpMaterialOrNull(p.parchmentBrailleMat(), out);
     });
   }
 

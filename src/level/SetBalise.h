@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "meta/BeaconStock.h"
 #include "platform/Reflection.h"
 #include "platform/SceneFile.h"
 #include "platform/audio/AudioClip.h"
@@ -14,7 +15,7 @@
 
 namespace noctel {
 
-class SetBalise : public Component {
+class SetBalise : public Component, public BeaconStock {
   NOCTEL_COMPONENT(SetBalise)
  public:
   static constexpr const char* kNoBeaconKey = "NoBalise_id";
@@ -28,7 +29,7 @@ class SetBalise : public Component {
   AssetRef<AudioClip> sonarClip;     // played once on the player when a beacon is placed
 
   void SetTheBalise();
-  void UpdateQty();
+  void UpdateQty() override;
 
   void Start() override;
 

@@ -21,6 +21,13 @@ void AchievementList::Awake() {
   }
 }
 
+void AchievementList::ForgetProgress() {
+  for (AchievementId& entry : achievementIdList) {
+    entry.unlocked = false;
+    entry.currentScore = 0;
+  }
+}
+
 AchievementId* AchievementList::Find(QuestName q) {
   for (AchievementId& entry : achievementIdList)
     if (entry.achievementId == q) return &entry;

@@ -6,10 +6,11 @@
 
 #include "meta/AchievementId.h"
 #include "platform/Reflection.h"
+#include "ui/ProgressKeeper.h"
 
 namespace noctel {
 
-class AchievementList : public Component {
+class AchievementList : public Component, public ProgressKeeper {
   NOCTEL_COMPONENT(AchievementList)
  public:
   static Ref<AchievementList> achievementList;
@@ -17,6 +18,7 @@ class AchievementList : public Component {
   std::vector<AchievementId> achievementIdList;  // editor
 
   void Awake() override;
+  void ForgetProgress() override;  // every entry locked, no steps
 
   // The entry of an achievement, or null when the catalogue has none.
   AchievementId* Find(QuestName q);

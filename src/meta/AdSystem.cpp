@@ -4,7 +4,7 @@
 
 #include "core/Encrpt.h"
 #include "core/GameManagement.h"
-#include "level/SetBalise.h"
+#include "meta/BeaconStock.h"
 #include "meta/GoogleServices.h"
 #include "meta/SoulsBalance.h"
 #include "platform/Application.h"
@@ -90,7 +90,7 @@ bool AdSystem::CanReward(const std::string& placement) const {
   GameManagement* flow = GameManagement::gameManagement.get();
   if (placement == SaveAndLoadAd) return flow && flow->HasSceneToLoad();
   if (placement == SaveCheckPoint) return flow != nullptr;
-  if (placement == GetBeacon) return FindObjectOfType<SetBalise>() != nullptr;
+  if (placement == GetBeacon) return FindObjectOfType<BeaconStock>() != nullptr;
   if (placement == GetMore || placement == GetSouls) return static_cast<bool>(Encrpt::encrpt);
   return false;
 }
@@ -140,7 +140,7 @@ void AdSystem::OnAdsDidFinish(const std::string& placementId, ShowResult result)
     Debug::Log("Playing RewardedVideo");
     if (GameManagement* flow = GameManagement::gameManagement.get()) flow->GoToCheckPoint();
   } else if (placementId == GetBeacon) {
-    if (SetBalise* beacons = FindObjectOfType<SetBalise>()) beacons->UpdateQty();
+    if (BeaconStock* beacons = FindObjectOfType<BeaconStock>()) beacons->UpdateQty();
   } else if (placementId == GetMore) {
     if (!AddSouls(awardQty)) return;
     if (GoogleServices* analytics = GoogleServices::googleServices.get())

@@ -12,10 +12,11 @@
 #include "platform/render/Sprite.h"
 #include "platform/services/ReviewFlow.h"
 #include "platform/ui/Button.h"
+#include "ui/RatingDialog.h"
 
 namespace noctel {
 
-class GoogReview : public Component {
+class GoogReview : public Component, public RatingDialog {
   NOCTEL_COMPONENT(GoogReview)
  public:
   static constexpr const char* kRateCompleteKey = "rateComplete";
@@ -27,6 +28,8 @@ class GoogReview : public Component {
   Ref<GameObject> BG1;  // the star page
   Ref<GameObject> BG2;  // the review-invitation page
   int starRate = 0;
+
+  bool DialogOpen() const override { return Container && Container->activeInHierarchy(); }
 
   // Opens the dialog; with a rating chosen, submits it.
   void AskReview();

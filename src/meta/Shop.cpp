@@ -5,7 +5,7 @@
 
 #include "core/Encrpt.h"
 #include "core/GameManagement.h"
-#include "level/SetBalise.h"
+#include "meta/BeaconStock.h"
 #include "meta/GoogleServices.h"
 #include "meta/SoulsBalance.h"
 #include "platform/Log.h"
@@ -79,7 +79,7 @@ void Shop::GoCheckPoint() {
 void Shop::BuyBeacons() {
   const std::optional<int> held = HeldSouls();
   if (!held || *held < kBeaconPrice) return;
-  SetBalise* beacons = FindObjectOfType<SetBalise>();
+  BeaconStock* beacons = FindObjectOfType<BeaconStock>();
   if (!beacons) {
     Debug::LogError("Shop: BuyBeacons: no SetBalise in this level; no souls taken");
     return;

@@ -1,6 +1,7 @@
 #include "platform/Assets.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 
@@ -46,6 +47,22 @@ std::filesystem::path Assets::Find(std::string_view folder,
   }
   if (!found.empty()) known[key] = found;  // a missing file may still appear (tests write them)
   return found;
+}
+
+void detail::LoadAssetName(const Json& j, std::string& name, std::string_view folder,
+                           const std::vector<std::string_view>& extensions, LoadContext& ctx,
+                           const std::string& path) {
+  name.clear();
+  if (j.is_null()) return;
+  if (!j.is_string()) return ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
+  auto given = j.get<std::string>();
+  if (Assets::Find(folder, extensions, given).empty())
+    return ctx.Error(path, "no asset \"" + given + "\" under assets/" + std::string(folder));
+  name = given;
+}
+
+void detail::DumpAssetName(const std::string& name, Json& out) {
+  out = name.empty() ? Json(nullptr) : Json(name);
 }
 
 }  // namespace noctel

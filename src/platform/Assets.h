@@ -89,18 +89,22 @@ struct AssetRef {
   mutable Found found_;
 };
 
+namespace detail {
+// An asset name written in a file: null for none, else a name that has a file under
+// assets/FOLDER with one of the extensions.
+void LoadAssetName(const Json& j, std::string& name, std::string_view folder,
+                   const std::vector<std::string_view>& extensions, LoadContext& ctx,
+                   const std::string& path);
+void DumpAssetName(const std::string& name, Json& out);  // null for none
+}  // namespace detail
+
 template <class T>
 struct Codec<AssetRef<T>> {
   static void Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& path) {
-    v.name.clear();
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
-    auto name = j.get<std::string>();
-    if (Assets::Find(T::kFolder, {T::kExtensions.begin(), T::kExtensions.end()}, name).empty())
-      return ctx.Error(path, "no asset \"" + name + "\" under assets/" + std::string(T::kFolder));
-    v.name = name;
+    detail::LoadAssetName(j, v.name, T::kFolder, {T::kExtensions.begin(), T::kExtensions.end()},
+                          ctx, path);
   }
-  static Json Dump(const AssetRef<T>& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+  static void Dump(const AssetRef<T>& v, Json& out) { detail::DumpAssetName(v.name, out); }
 };
 
 }  // namespace noctel

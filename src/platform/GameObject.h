@@ -212,22 +212,32 @@ T* GameObject::AddComponent() {
   return c;
 }
 
+namespace detail {
+// A component as T: its own type or a base, or an interface that it implements.
+template <class T>
+T* Downcast(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   // Components are looked up every frame; a failed cast is slow, so answers are remembered
   // until the object's components change.
   const std::type_info* key = &typeid(T);
   for (auto& [k, found] : lookup_)
-    if (k == key) return static_cast<T*>(found);
-  T* result = nullptr;
+    if (k == key) return detail::Downcast<T>(found);
+  Component* result = nullptr;
   for (auto& c : components_)
-    if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        result = t;
-        break;
-      }
+    if (!c->destroying_ && dynamic_cast<T*>(c.get())) {
+      result = c.get();
+      break;
+    }
   lookup_.emplace_back(key, result);
-  return result;
+  return detail::Downcast<T>(result);
 }
 
 template <class T>
@@ -289,6 +299,14 @@ namespace detail {
 inline bool Findable(const Component& c, bool includeInactive) {
   return !c.gameObject().destroying() && (includeInactive || c.gameObject().activeInHierarchy());
 }
+// A found T as a component: T is a component type or an interface that components implement.
+template <class T>
+const Component& AsComponent(const T& found) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return found;
+  else
+    return dynamic_cast<const Component&>(found);
+}
 }  // namespace detail
 
 template <class T>
@@ -296,7 +314,8 @@ T* FindObjectOfType(bool includeInactive) {
   World* w = World::current();
   if (!w) return nullptr;
   for (void* p : w->ComponentsOfType<T>())
-    if (detail::Findable(*static_cast<T*>(p), includeInactive)) return static_cast<T*>(p);
+    if (detail::Findable(detail::AsComponent(*static_cast<T*>(p)), includeInactive))
+      return static_cast<T*>(p);
   return nullptr;
 }
 
@@ -306,7 +325,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   World* w = World::current();
   if (!w) return out;
   for (void* p : w->ComponentsOfType<T>())
-    if (detail::Findable(*static_cast<T*>(p), includeInactive)) out.push_back(static_cast<T*>(p));
+    if (detail::Findable(detail::AsComponent(*static_cast<T*>(p)), includeInactive))
+      out.push_back(static_cast<T*>(p));
   return out;
 }
 

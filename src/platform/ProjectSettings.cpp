@@ -1,6 +1,7 @@
 #include "platform/ProjectSettings.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/Assets.h"

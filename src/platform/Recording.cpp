@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/GameObject.h"
@@ -497,7 +498,9 @@ class Hasher {
       Plain('F', info->fields.size());
       for (auto& f : info->fields) {
         Text(f.name);
-        Value(f.dump(self));
+        Json v;
+        f.dump(self, v);
+        Value(v);
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/Utf16.h"
 
@@ -52,6 +54,192 @@ bool detail::LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, Loa
     out[i] = static_cast<float>(d);
   }
   return true;
+}
+
+// ---- the codecs' JSON halves ----
+
+void Codec<bool>::Load(const Json& j, bool& v, LoadContext& ctx, const std::string& path) {
+  if (!j.is_boolean()) return ctx.Error(path, "expected true or false, got " + JsonTypeName(j));
+  v = j.get<bool>();
+}
+void Codec<bool>::Dump(const bool& v, Json& out) { out = v; }
+
+void Codec<std::string>::Load(const Json& j, std::string& v, LoadContext& ctx,
+                              const std::string& path) {
+  if (!j.is_string()) return ctx.Error(path, "expected a text, got " + JsonTypeName(j));
+  v = j.get<std::string>();
+}
+void Codec<std::string>::Dump(const std::string& v, Json& out) { out = v; }
+
+void Codec<Vec2>::Load(const Json& j, Vec2& v, LoadContext& ctx, const std::string& path) {
+  float f[2] = {0, 0};
+  if (detail::LoadFloats(j, f, 2, 2, ctx, path)) v = {f[0], f[1]};
+}
+void Codec<Vec2>::Dump(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+void Codec<Vec3>::Load(const Json& j, Vec3& v, LoadContext& ctx, const std::string& path) {
+  float f[3] = {0, 0, 0};
+  if (detail::LoadFloats(j, f, 2, 3, ctx, path)) v = {f[0], f[1], f[2]};
+}
+void Codec<Vec3>::Dump(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+void Codec<Color>::Dump(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
+
+void Codec<Ref<GameObject>>::Load(const Json& j, Ref<GameObject>& v, LoadContext& ctx,
+                                  const std::string& path) {
+  v = nullptr;
+  if (j.is_null()) return;
+  if (!j.is_string() && !j.is_number_integer())
+    return ctx.Error(path, "expected an object id, got " + JsonTypeName(j));
+  ctx.fixups.push_back([&v, j, path](LoadContext& c) { v = c.Resolve(j, path); });
+}
+void Codec<Ref<GameObject>>::Dump(const Ref<GameObject>& v, Json& out) {
+  detail::DumpObjectId(v.get(), out);
+}
+
+// A list of flags: std::vector<bool> packs its elements, so each is read on its own.
+void Codec<std::vector<bool>>::Load(const Json& j, std::vector<bool>& v, LoadContext& ctx,
+                                    const std::string& path) {
+  if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
+  v.assign(j.size(), false);
+  for (size_t i = 0; i < j.size(); ++i) {
+    bool b = false;
+    Codec<bool>::Load(j[i], b, ctx, path + "[" + std::to_string(i) + "]");
+    v[i] = b;
+  }
+}
+void Codec<std::vector<bool>>::Dump(const std::vector<bool>& v, Json& out) {
+  out = Json::array();
+  for (bool b : v) out.push_back(b);
+}
+
+bool detail::LoadWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, LoadContext& ctx,
+                       const std::string& path) {
+  if (!j.is_number_integer()) {
+    ctx.Error(path, "expected a whole number, got " + JsonTypeName(j));
+    return false;
+  }
+  if (j.is_number_unsigned() &&
+      j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    ctx.Error(path, "number out of range");
+    return false;
+  }
+  const auto x = j.get<int64_t>();
+  if (x < lo || (x > 0 && static_cast<uint64_t>(x) > hi)) {
+    ctx.Error(path, "number out of range");
+    return false;
+  }
+  out = x;
+  return true;
+}
+void detail::DumpWhole(int64_t v, Json& out) { out = v; }
+void detail::DumpUnsigned(uint64_t v, Json& out) { out = v; }
+
+bool detail::LoadNumber(const Json& j, double max, double& out, LoadContext& ctx,
+                        const std::string& path) {
+  if (!j.is_number()) {
+    ctx.Error(path, "expected a number, got " + JsonTypeName(j));
+    return false;
+  }
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > max) {
+    ctx.Error(path, "number out of range");
+    return false;
+  }
+  out = d;
+  return true;
+}
+void detail::DumpNumber(double v, Json& out) { out = v; }
+
+bool detail::LoadEnum(const Json& j, const std::string_view* names, size_t count, bool named,
+                      int& out, LoadContext& ctx, const std::string& path) {
+  if (named && j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    for (size_t i = 0; i < count; ++i)
+      if (names[i] == s) {
+        out = static_cast<int>(i);
+        return true;
+      }
+    std::string all;
+    for (size_t i = 0; i < count; ++i) all += (all.empty() ? "" : ", ") + std::string(names[i]);
+    ctx.Error(path, "unknown value \"" + s + "\" (one of: " + all + ")");
+    return false;
+  }
+  if (!j.is_number_integer()) {
+    ctx.Error(path, "expected a name or a number, got " + JsonTypeName(j));
+    return false;
+  }
+  if (named) {  // a number names one of the declared values, by its place
+    if (j.is_number_unsigned()
+            ? j.get<uint64_t>() >= count
+            : (j.get<int64_t>() < 0 || j.get<int64_t>() >= static_cast<int64_t>(count))) {
+      ctx.Error(path,
+                "value " + JsonQuote(j) + " out of range (0 to " + std::to_string(count - 1) + ")");
+      return false;
+    }
+  } else {
+    const int64_t x = j.get<int64_t>();
+    if ((j.is_number_unsigned() &&
+         j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+        x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
+      ctx.Error(path, "number out of range");
+      return false;
+    }
+  }
+  out = j.get<int>();
+  return true;
+}
+void detail::DumpEnum(int v, const std::string_view* names, size_t count, bool named, Json& out) {
+  const auto i = static_cast<size_t>(v);
+  if (named && i < count)
+    out = std::string(names[i]);
+  else
+    out = v;
+}
+
+void detail::LoadComponentRef(const Json& j, LoadContext& ctx, const std::string& path,
+                              std::function<bool(Component*)> take) {
+  if (j.is_null()) return;
+  Json id = j;
+  std::string typeName;
+  if (j.is_object()) {
+    if (!j.contains("object")) return ctx.Error(path, "a component reference needs \"object\"");
+    id = j["object"];
+    if (j.contains("type")) {
+      if (!j["type"].is_string())
+        return ctx.Error(path + ".type", "expected a component type name");
+      typeName = j["type"].get<std::string>();
+    }
+  }
+  if (!id.is_string() && !id.is_number_integer())
+    return ctx.Error(path, "expected an object id, got " + JsonTypeName(id));
+  ctx.fixups.push_back([take = std::move(take), id, typeName, path](LoadContext& c) {
+    GameObject* go = c.Resolve(id, path);
+    if (!go) return;
+    for (auto& comp : go->components())
+      if ((typeName.empty() || comp->TypeName() == typeName) && take(comp.get())) return;
+    c.Error(path, "object " + JsonQuote(id) + " has no " +
+                      (typeName.empty() ? "component of the needed type" : typeName));
+  });
+}
+
+void detail::DumpObjectId(const GameObject* go, Json& out) {
+  out = go ? Json(go->GetInstanceID()) : Json(nullptr);
+}
+
+void detail::LoadArray(
+    const Json& j, LoadContext& ctx, const std::string& path,
+    const std::function<void(size_t count)>& resize,
+    const std::function<void(size_t i, const Json& e, const std::string& p)>& load) {
+  if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
+  resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) load(i, j[i], path + "[" + std::to_string(i) + "]");
+}
+
+void detail::DumpArray(size_t count, const std::function<void(size_t i, Json& e)>& dump,
+                       Json& out) {
+  out = Json::array();
+  for (size_t i = 0; i < count; ++i) dump(i, out.emplace_back());
 }
 
 std::optional<Json> ParseJsonText(std::string_view text, const std::string& file,
@@ -167,9 +355,11 @@ void Codec<char16_t>::Load(const Json& j, char16_t& v, LoadContext& ctx, const s
   v = units[0];
 }
 
-Json Codec<char16_t>::Dump(const char16_t& v) {
-  if (v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return static_cast<int>(v);
-  return Utf16ToUtf8(std::u16string(1, v));
+void Codec<char16_t>::Dump(const char16_t& v, Json& out) {
+  if (v == 0 || (v >= 0xD800 && v <= 0xDFFF))
+    out = static_cast<int>(v);
+  else
+    out = Utf16ToUtf8(std::u16string(1, v));
 }
 
 const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name) {
@@ -192,10 +382,9 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
   }
 }
 
-Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj) {
-  Json out = Json::object();
-  for (auto& f : fields) out[f.name] = f.dump(obj);
-  return out;
+void DumpFields(const std::vector<FieldInfo>& fields, const void* obj, Json& out) {
+  out = Json::object();
+  for (auto& f : fields) f.dump(obj, out[f.name]);
 }
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
@@ -341,8 +530,9 @@ void Codec<ActionList>::Load(const Json& j, ActionList& v, LoadContext& ctx,
   }
 }
 
-Json Codec<ActionList>::Dump(const ActionList& v) {
-  Json a = Json::array();
+void Codec<ActionList>::Dump(const ActionList& v, Json& out) {
+  Json& a = out;
+  a = Json::array();
   for (auto& call : v.calls) {
     Json e;
     Component* c = call.target.get();
@@ -357,7 +547,6 @@ Json Codec<ActionList>::Dump(const ActionList& v) {
         call.arg);
     a.push_back(e);
   }
-  return a;
 }
 
 }  // namespace noctel

@@ -13,13 +13,11 @@
 //     }
 //   };
 //   NOCTEL_REGISTER(Door)   // in Door.cpp
-#include <array>
-#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,98 +69,85 @@ class LoadContext {
 };
 
 // ---- codecs: how one field type reads from and writes to JSON ----
+//
+// Codec<T>::Load(json, value, ctx, path) and Codec<T>::Dump(value, out). Headers see the JSON type
+// only declared: each codec here hands the JSON work to functions defined in a .cpp file, so a
+// component header never pulls in the JSON library.
 
 template <class T, class = void>
 struct Codec;
 
 template <class T>
-concept HasCodec = requires(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
+concept HasCodec = requires(const Json& j, T& v, LoadContext& ctx, const std::string& path,
+                            Json& out) {
   Codec<T>::Load(j, v, ctx, path);
-  { Codec<T>::Dump(static_cast<const T&>(v)) } -> std::convertible_to<Json>;
+  Codec<T>::Dump(static_cast<const T&>(v), out);
 };
 
-template <>
-struct Codec<bool> {
-  static void Load(const Json& j, bool& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_boolean()) return ctx.Error(path, "expected true or false, got " + JsonTypeName(j));
-    v = j.get<bool>();
+// A codec whose two halves are defined in a .cpp file.
+#define NOCTEL_CODEC(...)                                                                       \
+  template <>                                                                                   \
+  struct Codec<__VA_ARGS__> {                                                                   \
+    static void Load(const Json& j, __VA_ARGS__& v, LoadContext& ctx, const std::string& path); \
+    static void Dump(const __VA_ARGS__& v, Json& out);                                          \
   }
-  static Json Dump(const bool& v) { return v; }
-};
+
+NOCTEL_CODEC(bool);
+NOCTEL_CODEC(std::string);
+NOCTEL_CODEC(char16_t);  // one 16-bit character: a text of that one character, or its code
+NOCTEL_CODEC(Vec2);
+NOCTEL_CODEC(Vec3);
+NOCTEL_CODEC(Color);            // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
+NOCTEL_CODEC(Ref<GameObject>);  // the id of an object of the same file, or null
+NOCTEL_CODEC(std::vector<bool>);
+
+namespace detail {
+bool LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx,
+                const std::string& path);
+bool LoadWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, LoadContext& ctx,
+               const std::string& path);
+void DumpWhole(int64_t v, Json& out);
+void DumpUnsigned(uint64_t v, Json& out);
+bool LoadNumber(const Json& j, double max, double& out, LoadContext& ctx, const std::string& path);
+void DumpNumber(double v, Json& out);
+bool LoadEnum(const Json& j, const std::string_view* names, size_t count, bool named, int& out,
+              LoadContext& ctx, const std::string& path);
+void DumpEnum(int v, const std::string_view* names, size_t count, bool named, Json& out);
+// A component reference is an object id (its first component that `take` accepts) or
+// {"object": id, "type": name}; it is filled once every object exists.
+void LoadComponentRef(const Json& j, LoadContext& ctx, const std::string& path,
+                      std::function<bool(Component*)> take);
+void DumpObjectId(const GameObject* go, Json& out);  // null without an object
+void LoadArray(const Json& j, LoadContext& ctx, const std::string& path,
+               const std::function<void(size_t count)>& resize,
+               const std::function<void(size_t i, const Json& e, const std::string& p)>& load);
+void DumpArray(size_t count, const std::function<void(size_t i, Json& e)>& dump, Json& out);
+}  // namespace detail
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number_integer())
-      return ctx.Error(path, "expected a whole number, got " + JsonTypeName(j));
-    if (j.is_number_unsigned() &&
-        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-      return ctx.Error(path, "number out of range");
-    auto x = j.get<int64_t>();
-    if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-      return ctx.Error(path, "number out of range");
-    v = static_cast<T>(x);
+    int64_t x = 0;
+    if (detail::LoadWhole(j, static_cast<int64_t>(std::numeric_limits<T>::min()),
+                          static_cast<uint64_t>(std::numeric_limits<T>::max()), x, ctx, path))
+      v = static_cast<T>(x);
   }
-  static Json Dump(const T& v) { return v; }
+  static void Dump(const T& v, Json& out) {
+    if constexpr (std::is_signed_v<T>)
+      detail::DumpWhole(v, out);
+    else
+      detail::DumpUnsigned(v, out);
+  }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number()) return ctx.Error(path, "expected a number, got " + JsonTypeName(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-      return ctx.Error(path, "number out of range");
-    v = static_cast<T>(d);
+    double d = 0;
+    if (detail::LoadNumber(j, static_cast<double>(std::numeric_limits<T>::max()), d, ctx, path))
+      v = static_cast<T>(d);
   }
-  static Json Dump(const T& v) { return v; }
-};
-
-template <>
-struct Codec<std::string> {
-  static void Load(const Json& j, std::string& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_string()) return ctx.Error(path, "expected a text, got " + JsonTypeName(j));
-    v = j.get<std::string>();
-  }
-  static Json Dump(const std::string& v) { return v; }
-};
-
-// One 16-bit character: a text of exactly that one character, or its code as a number.
-template <>
-struct Codec<char16_t> {
-  static void Load(const Json& j, char16_t& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const char16_t& v);
-};
-
-namespace detail {
-bool LoadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx,
-                const std::string& path);
-}
-
-template <>
-struct Codec<Vec2> {
-  static void Load(const Json& j, Vec2& v, LoadContext& ctx, const std::string& path) {
-    float f[2] = {0, 0};
-    if (detail::LoadFloats(j, f, 2, 2, ctx, path)) v = {f[0], f[1]};
-  }
-  static Json Dump(const Vec2& v) { return Json::array({v.x, v.y}); }
-};
-
-template <>
-struct Codec<Vec3> {
-  static void Load(const Json& j, Vec3& v, LoadContext& ctx, const std::string& path) {
-    float f[3] = {0, 0, 0};
-    if (detail::LoadFloats(j, f, 2, 3, ctx, path)) v = {f[0], f[1], f[2]};
-  }
-  static Json Dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-};
-
-// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-template <>
-struct Codec<Color> {
-  static void Load(const Json& j, Color& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static void Dump(const T& v, Json& out) { detail::DumpNumber(v, out); }
 };
 
 // Enumerations read and dump by name when their names are declared (platform/EnumNames.h), else
@@ -170,60 +155,22 @@ struct Codec<Color> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Load(const Json& j, E& v, LoadContext& ctx, const std::string& path) {
-    if constexpr (EnumNames<E>::defined) {
-      if (j.is_string()) {
-        auto s = j.get<std::string>();
-        const auto& names = EnumNames<E>::names;
-        for (size_t i = 0; i < names.size(); ++i)
-          if (names[i] == s) {
-            v = static_cast<E>(i);
-            return;
-          }
-        std::string all;
-        for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
-        return ctx.Error(path, "unknown value \"" + s + "\" (one of: " + all + ")");
-      }
-    }
-    if (!j.is_number_integer())
-      return ctx.Error(path, "expected a name or a number, got " + JsonTypeName(j));
-    if constexpr (EnumNames<E>::defined) {  // a number names one of the declared values, by its
-                                            // place
-      const size_t count = EnumNames<E>::names.size();
-      if (j.is_number_unsigned()
-              ? j.get<uint64_t>() >= count
-              : (j.get<int64_t>() < 0 || j.get<int64_t>() >= static_cast<int64_t>(count)))
-        return ctx.Error(path, "value " + JsonQuote(j) + " out of range (0 to " +
-                                   std::to_string(count - 1) + ")");
-    } else {
-      const int64_t x = j.get<int64_t>();
-      if ((j.is_number_unsigned() &&
-           j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
-          x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-        return ctx.Error(path, "number out of range");
-    }
-    v = static_cast<E>(j.get<int>());
+    int x = 0;
+    if (detail::LoadEnum(j, Names(), Count(), EnumNames<E>::defined, x, ctx, path))
+      v = static_cast<E>(x);
   }
-  static Json Dump(const E& v) {
-    if constexpr (EnumNames<E>::defined) {
-      auto i = static_cast<size_t>(v);
-      if (i < EnumNames<E>::names.size()) return std::string(EnumNames<E>::names[i]);
-    }
-    return static_cast<int>(v);
+  static void Dump(const E& v, Json& out) {
+    detail::DumpEnum(static_cast<int>(v), Names(), Count(), EnumNames<E>::defined, out);
   }
-};
 
-// An object reference: the id of an object of the same file (or null).
-template <>
-struct Codec<Ref<GameObject>> {
-  static void Load(const Json& j, Ref<GameObject>& v, LoadContext& ctx, const std::string& path) {
-    v = nullptr;
-    if (j.is_null()) return;
-    if (!j.is_string() && !j.is_number_integer())
-      return ctx.Error(path, "expected an object id, got " + JsonTypeName(j));
-    ctx.fixups.push_back([&v, j, path](LoadContext& c) { v = c.Resolve(j, path); });
+ private:
+  static const std::string_view* Names() {
+    if constexpr (EnumNames<E>::defined) return EnumNames<E>::names.data();
+    return nullptr;
   }
-  static Json Dump(const Ref<GameObject>& v) {
-    return v ? Json(v->GetInstanceID()) : Json(nullptr);
+  static size_t Count() {
+    if constexpr (EnumNames<E>::defined) return EnumNames<E>::names.size();
+    return 0;
   }
 };
 
@@ -233,71 +180,33 @@ template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Load(const Json& j, Ref<T>& v, LoadContext& ctx, const std::string& path) {
     v = nullptr;
-    if (j.is_null()) return;
-    Json id = j;
-    std::string typeName;
-    if (j.is_object()) {
-      if (!j.contains("object")) return ctx.Error(path, "a component reference needs \"object\"");
-      id = j["object"];
-      if (j.contains("type")) {
-        if (!j["type"].is_string())
-          return ctx.Error(path + ".type", "expected a component type name");
-        typeName = j["type"].get<std::string>();
-      }
-    }
-    if (!id.is_string() && !id.is_number_integer())
-      return ctx.Error(path, "expected an object id, got " + JsonTypeName(id));
-    ctx.fixups.push_back([&v, id, typeName, path](LoadContext& c) {
-      GameObject* go = c.Resolve(id, path);
-      if (!go) return;
-      for (auto& comp : go->components()) {
-        auto* t = dynamic_cast<T*>(comp.get());
-        if (t && (typeName.empty() || comp->TypeName() == typeName)) {
-          v = t;
-          return;
-        }
-      }
-      c.Error(path, "object " + JsonQuote(id) + " has no " +
-                        (typeName.empty() ? "component of the needed type" : typeName));
+    detail::LoadComponentRef(j, ctx, path, [&v](Component* c) {
+      auto* t = dynamic_cast<T*>(c);
+      if (t) v = t;
+      return t != nullptr;
     });
   }
-  static Json Dump(const Ref<T>& v) {
-    return v ? Json(v->gameObject().GetInstanceID()) : Json(nullptr);
+  static void Dump(const Ref<T>& v, Json& out) {
+    detail::DumpObjectId(v ? &v->gameObject() : nullptr, out);
   }
 };
 
 template <class T>
 struct Codec<std::vector<T>, std::enable_if_t<HasCodec<T>>> {
   static void Load(const Json& j, std::vector<T>& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
-    v.clear();
-    v.resize(j.size());  // sized once: fix-ups keep pointers to the elements
-    for (size_t i = 0; i < j.size(); ++i)
-      Codec<T>::Load(j[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
+    detail::LoadArray(
+        j, ctx, path,
+        [&v](size_t n) {
+          v.clear();
+          v.resize(n);  // sized once: fix-ups keep pointers to the elements
+        },
+        [&v, &ctx](size_t i, const Json& e, const std::string& p) {
+          Codec<T>::Load(e, v[i], ctx, p);
+        });
   }
-  static Json Dump(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (auto& e : v) a.push_back(Codec<T>::Dump(e));
-    return a;
-  }
-};
-
-// A list of flags: std::vector<bool> packs its elements, so each is read on its own.
-template <>
-struct Codec<std::vector<bool>> {
-  static void Load(const Json& j, std::vector<bool>& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) return ctx.Error(path, "expected an array, got " + JsonTypeName(j));
-    v.assign(j.size(), false);
-    for (size_t i = 0; i < j.size(); ++i) {
-      bool b = false;
-      Codec<bool>::Load(j[i], b, ctx, path + "[" + std::to_string(i) + "]");
-      v[i] = b;
-    }
-  }
-  static Json Dump(const std::vector<bool>& v) {
-    Json a = Json::array();
-    for (bool b : v) a.push_back(b);
-    return a;
+  static void Dump(const std::vector<T>& v, Json& out) {
+    detail::DumpArray(
+        v.size(), [&v](size_t i, Json& e) { Codec<T>::Dump(v[i], e); }, out);
   }
 };
 
@@ -306,7 +215,7 @@ struct Codec<std::vector<bool>> {
 struct FieldInfo {
   std::string name;
   std::function<void(void* obj, const Json&, LoadContext&, const std::string& path)> load;
-  std::function<Json(const void* obj)> dump;
+  std::function<void(const void* obj, Json& out)> dump;
 };
 
 template <class T>
@@ -320,8 +229,8 @@ class FieldSet {
                   [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
                     Codec<M>::Load(j, static_cast<T*>(o)->*member, ctx, path);
                   },
-                  [member](const void* o) {
-                    return Json(Codec<M>::Dump(static_cast<const T*>(o)->*member));
+                  [member](const void* o, Json& out) {
+                    Codec<M>::Dump(static_cast<const T*>(o)->*member, out);
                   }});
     return *this;
   }
@@ -343,8 +252,8 @@ class FieldSet {
                     [load](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
                       load(static_cast<Base*>(static_cast<T*>(o)), j, ctx, path);
                     },
-                    [dump](const void* o) {
-                      return dump(static_cast<const Base*>(static_cast<const T*>(o)));
+                    [dump](const void* o, Json& out) {
+                      dump(static_cast<const Base*>(static_cast<const T*>(o)), out);
                     }});
     }
   }
@@ -364,7 +273,7 @@ concept ReflectedRecord = !std::is_base_of_v<Component, R> && requires(FieldSet<
 const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name);
 void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, LoadContext& ctx,
                 const std::string& path, std::string_view what);
-Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj);
+void DumpFields(const std::vector<FieldInfo>& fields, const void* obj, Json& out);
 
 template <ReflectedRecord R>
 struct Codec<R> {
@@ -379,7 +288,7 @@ struct Codec<R> {
   static void Load(const Json& j, R& v, LoadContext& ctx, const std::string& path) {
     LoadFields(Fields(), &v, j, ctx, path, "record");
   }
-  static Json Dump(const R& v) { return DumpFields(Fields(), &v); }
+  static void Dump(const R& v, Json& out) { DumpFields(Fields(), &v, out); }
 };
 
 // ---- operations buttons and trigger lists may call ----
@@ -510,10 +419,6 @@ class ActionList {
   void Invoke() const;
 };
 
-template <>
-struct Codec<ActionList> {
-  static void Load(const Json& j, ActionList& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const ActionList& v);
-};
+NOCTEL_CODEC(ActionList);
 
 }  // namespace noctel

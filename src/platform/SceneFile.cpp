@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -648,7 +649,7 @@ bool PlanPrefab(const Prefab& p, std::string& why) {
     return false;
   }
   s.checking.insert(p.name);
-  auto plan = SceneFile::Compile(p.doc, p.file, why);
+  auto plan = SceneFile::Compile(*p.doc, p.file, why);
   if (plan && plan->root < 0) {
     why = p.file + ": objects: a prefab needs a root object";
     plan = nullptr;
@@ -749,7 +750,7 @@ const Prefab* Prefabs::Get(const std::string& name, std::string* error) {
     auto p = std::make_unique<Prefab>();
     p->name = name;
     p->file = file;
-    p->doc = std::move(*doc);
+    p->doc = std::make_shared<const Json>(std::move(*doc));
     if (PlanPrefab(*p, why)) return (s.loaded[name] = std::move(p)).get();
   }
   if (!s.checking.empty()) return fail(why);  // a loop is reported where it starts
@@ -764,7 +765,7 @@ void Prefabs::Register(const std::string& name, Json doc) {
   auto p = std::make_unique<Prefab>();
   p->name = name;
   p->file = "prefab " + name;
-  p->doc = std::move(doc);
+  p->doc = std::make_shared<const Json>(std::move(doc));
   auto& slot = s.registered[name];
   if (slot) s.replaced.push_back(std::move(slot));
   slot = std::move(p);
@@ -787,6 +788,10 @@ void Codec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx,
   std::string why, name = j.get<std::string>();
   if (!Prefabs::Get(name, &why)) return ctx.Error(path, why);
   v.name = name;
+}
+
+void Codec<PrefabRef>::Dump(const PrefabRef& v, Json& out) {
+  out = v.name.empty() ? Json(nullptr) : Json(v.name);
 }
 
 // ---- instantiate ----
@@ -821,10 +826,9 @@ Json WriteObject(const GameObject& go, bool forClone) {
   o["tag"] = go.tag;
   o["layer"] = LayerMask::LayerToName(go.layer);
   o["active"] = go.activeSelf();
-  o["position"] =
-      Codec<Vec3>::Dump(forClone ? go.transform.localPosition : go.transform.position());
+  Codec<Vec3>::Dump(forClone ? go.transform.localPosition : go.transform.position(), o["position"]);
   o["rotation"] = forClone ? go.transform.localRotation : go.transform.rotation();
-  o["scale"] = Codec<Vec2>::Dump(go.transform.localScale);
+  Codec<Vec2>::Dump(go.transform.localScale, o["scale"]);
   Transform* parent = go.transform.parent();
   if (!forClone)
     o["parent"] = parent ? Json(parent->gameObject().GetInstanceID()) : Json(nullptr);
@@ -899,7 +903,9 @@ GameObject* Instantiate(GameObject* original) {
 Json DumpComponentFields(const Component& c) {
   const TypeInfo* info = c.Info();
   if (!info) return Json::object();
-  return DumpFields(info->fields, info->self(const_cast<Component*>(&c)));
+  Json out;
+  DumpFields(info->fields, info->self(const_cast<Component*>(&c)), out);
+  return out;
 }
 
 Json DumpObject(const GameObject& go) { return WriteObject(go, false); }

@@ -48,7 +48,7 @@ class Prefab {
  public:
   std::string name;
   std::string file;
-  Json doc;
+  std::shared_ptr<const Json> doc;  // never null
   // The document's plan, made when the prefab is first asked for; remade after a prefab it
   // holds is registered again.
   mutable std::shared_ptr<const ScenePlan> plan;
@@ -70,11 +70,7 @@ struct PrefabRef {
   explicit operator bool() const { return !name.empty(); }
 };
 
-template <>
-struct Codec<PrefabRef> {
-  static void Load(const Json& j, PrefabRef& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const PrefabRef& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
-};
+NOCTEL_CODEC(PrefabRef);
 
 // Makes objects from a template at a world position and rotation, optionally under a parent.
 // Their Awake runs at once, their Start before their first frame.

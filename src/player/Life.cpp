@@ -6,8 +6,8 @@
 #include "core/PlayerPrefSave.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
+#include "player/Rescued.h"
 #include "player/Swipe.h"
-#include "senses/SaveAlert.h"
 #include "ui/Speech.h"
 
 namespace noctel {
@@ -62,7 +62,7 @@ Routine Life::FadeAndDie() {
 
 Routine Life::DeathAndDecay() {
   co_await ForSeconds(kDecayDuration);
-  if (SaveAlert* alert = GetComponentInParent<SaveAlert>()) alert->StopAlert();
+  if (Rescued* person = GetComponentInParent<Rescued>()) person->StopAlert();
 }
 
 }  // namespace noctel

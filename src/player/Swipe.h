@@ -4,10 +4,11 @@
 // desktop the arrow keys step the same way.
 #include "platform/Reflection.h"
 #include "platform/SceneFile.h"
+#include "ui/Steering.h"
 
 namespace noctel {
 
-class Swipe : public Component {
+class Swipe : public Component, public Steering {
   NOCTEL_COMPONENT(Swipe)
  public:
   enum class SwipeDirection { left = 0, right = 1, up = 2, down = 3 };
@@ -21,8 +22,8 @@ class Swipe : public Component {
   SwipeDirection swipeDirection = SwipeDirection::left;
   bool allowSwipe = false;
 
-  bool GetAllowSwipe() const { return allowSwipe; }
-  void SetAllowSwipe(bool allow) { allowSwipe = allow; }
+  bool GetAllowSwipe() const override { return allowSwipe; }
+  void SetAllowSwipe(bool allow) override { allowSwipe = allow; }
 
   void DirectionSwipe();
 

@@ -60,9 +60,7 @@ class Heartbeat : public Component {
         .Field("colBeginPanic", &Heartbeat::colBeginPanic)
         .Field("colPanic", &Heartbeat::colPanic);
     // Taken at start, never set by a file.
-    ReadOnlyField(t, "player", [](const Heartbeat& h) {
-      return h.player ? Json(h.player->gameObject().GetInstanceID()) : Json(nullptr);
-    });
+    ReadOnlyField(t, "player", [](const Heartbeat& h) { return h.player; });
   }
 
  private:

@@ -16,10 +16,11 @@
 #include "platform/ui/Text.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
+#include "player/Rescued.h"
 
 namespace noctel {
 
-class SaveAlert : public Component {
+class SaveAlert : public Component, public Rescued {
   NOCTEL_COMPONENT(SaveAlert)
  public:
   static constexpr float kFullVolumeWithin = 0.5f;  // world units; distances are kept less this
@@ -53,7 +54,7 @@ class SaveAlert : public Component {
   bool canDetect = false;
 
   // Silences the person for good: no text, no call, no breathing, no more sensing.
-  void StopAlert();
+  void StopAlert() override;
   void SetCanDetect(bool canDetect_i) { canDetect = canDetect_i; }
   void SetRadius(float radius_i) { radius = radius_i; }
 

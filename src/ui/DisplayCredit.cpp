@@ -1,6 +1,6 @@
 #include "ui/DisplayCredit.h"
 
-#include "meta/GoogReview.h"
+#include "ui/RatingDialog.h"
 
 namespace noctel {
 
@@ -9,8 +9,8 @@ NOCTEL_REGISTER(DisplayCredit)
 namespace {
 
 bool RatingOpen() {
-  for (const GoogReview* review : FindObjectsOfType<GoogReview>())
-    if (review->Container && review->Container->activeInHierarchy()) return true;
+  for (const RatingDialog* review : FindObjectsOfType<RatingDialog>())
+    if (review->DialogOpen()) return true;
   return false;
 }
 
@@ -34,7 +34,7 @@ void DisplayCredit::Update() {
     if (menuNav) menuNav->OpenPanel();
   }
   const bool credits = creditDisplayed && menuNav && AnyShown(menuNav->panelToOpen);
-  GameObject* winPanel = doorReveal->win.get();
+  GameObject* winPanel = doorReveal->WinPanel();
   const bool winTurn = !rating && !credits;
   if (winPanel && winPanel->activeSelf() != winTurn) winPanel->SetActive(winTurn);
 }

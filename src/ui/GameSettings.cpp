@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "core/PlayerPrefSave.h"
-#include "meta/AchievementList.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Screen.h"
 #include "ui/LocalizationSystem.h"
+#include "ui/ProgressKeeper.h"
 #include "ui/SoundSettings.h"
 #include "ui/TextLocaliserUI.h"
 
@@ -98,11 +98,7 @@ void GameSettings::ResetProgress() {
   for (const auto& entry : PlayerPrefs::All())
     if (!KeptByReset(entry.key)) PlayerPrefs::DeleteKey(entry.key);
   // The catalogue survives scene loads with what it read at the first start: forget it too.
-  if (AchievementList* list = AchievementList::achievementList.get())
-    for (AchievementId& entry : list->achievementIdList) {
-      entry.unlocked = false;
-      entry.currentScore = 0;
-    }
+  for (ProgressKeeper* keeper : FindObjectsOfType<ProgressKeeper>(true)) keeper->ForgetProgress();
   Debug::Log("Progress reset");
   if (resetConfirm) resetConfirm->SetActive(false);
   World* w = gameObject().world();

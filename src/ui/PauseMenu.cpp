@@ -2,8 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
-#include "player/Swipe.h"
 #include "ui/Speech.h"
+#include "ui/Steering.h"
 
 namespace noctel {
 
@@ -26,9 +26,9 @@ void PauseMenu::Pause() {
   paused_ = true;
   // The arrows and swipes are the panel's while it shows; the level gets back what it had
   // (a dead player stays without steering).
-  if (Swipe* s = FindObjectOfType<Swipe>()) {
-    swipesWereAllowed_ = s->allowSwipe;
-    s->allowSwipe = false;
+  if (Steering* s = FindObjectOfType<Steering>()) {
+    swipesWereAllowed_ = s->GetAllowSwipe();
+    s->SetAllowSwipe(false);
   }
   Hold(true);
   if (panel) {
@@ -42,7 +42,7 @@ void PauseMenu::Resume() {
   if (!paused_) return;
   paused_ = false;
   if (panel) panel->SetActive(false);
-  if (Swipe* s = FindObjectOfType<Swipe>()) s->allowSwipe = swipesWereAllowed_;
+  if (Steering* s = FindObjectOfType<Steering>()) s->SetAllowSwipe(swipesWereAllowed_);
   Hold(false);
   Debug::Log("Game resumed");
 }

@@ -3,6 +3,7 @@
 // and its settings, and back to the menu; the chosen language comes back at the next start.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

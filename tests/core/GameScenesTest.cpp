@@ -2,6 +2,8 @@
 // one table (another would make stored balances unreadable), and the loader names real scenes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Encrpt.h"
 #include "core/GameLoader.h"
 #include "support/TestWorld.h"
@@ -15,7 +17,7 @@ TEST(GameScenes, EveryListedSceneLoadsWithTheOneSoulsTable) {
   TestWorld t;
   const Prefab* prefab = Prefabs::Get("Encrpt");
   ASSERT_NE(prefab, nullptr);
-  const Json shipped = prefab->doc["objects"][0]["components"][0]["fields"]["encrptTbl"];
+  const Json shipped = (*prefab->doc)["objects"][0]["components"][0]["fields"]["encrptTbl"];
   const auto& scenes = ProjectSettings::Get().scenes;
   ASSERT_FALSE(scenes.empty());
   for (const auto& scene : scenes) {

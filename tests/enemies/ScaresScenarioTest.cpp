@@ -3,6 +3,8 @@
 // the jump scare in the cellar, and the door opened again. Thunder flashes meanwhile.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/DumpRead.h"
 #include "support/LevelRun.h"
 

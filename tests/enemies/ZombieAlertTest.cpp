@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "enemies/Break.h"
 #include "enemies/ZombieAlert.h"

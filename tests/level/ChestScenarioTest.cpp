@@ -3,6 +3,7 @@
 // coffin opened from beside it, and the get-more video adding the bonus to the souls.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/World.h"

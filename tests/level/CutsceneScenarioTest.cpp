@@ -3,6 +3,7 @@
 // and walking back into the area leaves the player steering.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/SceneFile.h"

@@ -2,6 +2,7 @@
 // only the living get, shown one panel at a time, and what follows the player is what counts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/CheckPoint.h"

@@ -1,6 +1,7 @@
 // The first level's story zones, played headless: each room reports the player's first entry.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/Application.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A small level for the loot: the scrambler, a player that trigger areas and range tests notice,
 // the souls display, and readers of dumped fields.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/Encrpt.h"

@@ -2,6 +2,7 @@
 // cell walked into, a crate broken and the parchment it leaves read.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/SceneFile.h"

@@ -2,6 +2,7 @@
 // the story steps from the game's log.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

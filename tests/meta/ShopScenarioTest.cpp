@@ -4,6 +4,7 @@
 // into the hall, each east onto the hall zombie's round, where it takes the player.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "nav/NavKit.h"
 #include "platform/nav/AIDestinationSetter.h"

@@ -1,6 +1,8 @@
 // Scanning the level's shapes into the walkable grid, and rescans after walls open and close.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "nav/NavKit.h"
 #include "platform/physics/Rigidbody2D.h"
 

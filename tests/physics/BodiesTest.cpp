@@ -2,6 +2,8 @@
 // components in scene files and in the state dump.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "physics/PhysicsKit.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"

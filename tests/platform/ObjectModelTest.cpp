@@ -2,6 +2,8 @@
 // activation, finding, shared instances and objects that survive scene loads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Reflection.h"
 #include "platform/SharedInstance.h"
 #include "support/TestWorld.h"
@@ -54,6 +56,36 @@ class Manager : public Component {
   void Awake() override { RegisterSharedInstance(instance, this, "Manager is duplicated"); }
 };
 NOCTEL_REGISTER(Manager)
+
+// A lower part of the game reaches a higher one through an interface the higher component
+// implements: a plain one (second base, so its address differs from the component's) and one
+// that is itself a component, for reference fields.
+class Greeter {
+ public:
+  virtual ~Greeter() = default;
+  virtual std::string Greet() const = 0;
+};
+
+class Watched : public Component {
+ public:
+  virtual int Seen() const = 0;
+};
+
+class Host : public Watched, public Greeter {
+  NOCTEL_COMPONENT(Host)
+ public:
+  std::string Greet() const override { return "hello from " + gameObject().name; }
+  int Seen() const override { return 3; }
+};
+NOCTEL_REGISTER(Host)
+
+class Watcher : public Component {
+  NOCTEL_COMPONENT(Watcher)
+ public:
+  Ref<Watched> watched;
+  static void Reflect(TypeBuilder<Watcher>& t) { t.Field("watched", &Watcher::watched); }
+};
+NOCTEL_REGISTER(Watcher)
 
 using testing_support::TestWorld;
 
@@ -223,6 +255,34 @@ TEST_F(ObjectModel, FindsByTagTypeChildrenAndAncestors) {
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
   EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
   EXPECT_EQ(root->transform.Find("mid"), &mid->transform);
+}
+
+TEST_F(ObjectModel, FindsComponentsByAnInterfaceTheyImplement) {
+  GameObject* root = t.Create("root");
+  GameObject* leaf = t.Create("leaf");
+  leaf->transform.SetParent(&root->transform);
+  root->AddComponent<Recorder>();
+  auto* host = root->AddComponent<Host>();
+  GameObject* off = t.Create("off");
+  off->AddComponent<Host>();
+  off->SetActive(false);
+  ASSERT_NE(leaf->GetComponentInParent<Greeter>(), nullptr);
+  EXPECT_EQ(leaf->GetComponentInParent<Greeter>()->Greet(), "hello from root");
+  EXPECT_EQ(root->GetComponent<Greeter>(), root->GetComponent<Greeter>()) << "asked twice";
+  EXPECT_EQ(root->GetComponent<Greeter>(), static_cast<Greeter*>(host));
+  EXPECT_EQ(FindObjectOfType<Greeter>(), static_cast<Greeter*>(host));
+  EXPECT_EQ(FindObjectsOfType<Greeter>().size(), 1u) << "not the inactive one";
+  EXPECT_EQ(FindObjectsOfType<Greeter>(true).size(), 2u);
+  EXPECT_EQ(leaf->GetComponent<Greeter>(), nullptr);
+
+  ASSERT_TRUE(t.Load(R"({"objects": [
+    {"id": "a", "name": "a", "components": [{"type": "Recorder"}, {"type": "Host"}]},
+    {"id": "b", "name": "b", "components": [{"type": "Watcher", "fields": {"watched": "a"}}]}]})"));
+  auto* watcher = FindObjectOfType<Watcher>();
+  ASSERT_TRUE(watcher && watcher->watched);
+  EXPECT_EQ(watcher->watched->Seen(), 3);
+  EXPECT_EQ(t.DumpOf("b")["components"][0]["fields"]["watched"],
+            GameObject::Find("a")->GetInstanceID());
 }
 
 TEST_F(ObjectModel, TransformsComposeThroughParents) {

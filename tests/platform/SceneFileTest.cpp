@@ -2,6 +2,8 @@
 // the dump, and bad files refused whole with file, path and reason.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Reflection.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/SkeletonData.h"

@@ -2,6 +2,7 @@
 // back through state dumps and the game's log.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/SceneFile.h"

@@ -2,6 +2,8 @@
 // pictures: order, materials, transforms, lights, trails, the debug view and screenshots.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Input.h"
 #include "platform/ScriptActions.h"
 #include "platform/render/Camera.h"

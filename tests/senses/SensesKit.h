@@ -1,6 +1,7 @@
 #pragma once
 // A small level for the senses: a camera, a player carrying the sonar, and readers of the waves
 // and of the sounds asked of the recording mixer.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SensesKit.h"
 #include "platform/ui/Image.h"
 #include "senses/EchoMute.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a state dump of a headless run: objects by name, id or parent, their components'
 // fields, and counting lines in a run's log.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // Plays a shipped level in the real game binary, headless, with a script, and reads the run back:
 // its state dumps, its log, and what it stored.
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // A headless world for tests: fresh services (a store in a temporary profile, a fixed clock,
 // a fixed seed, a log capture), scenes built in code or from JSON, fixed frame times, and
 // readers for the log, the store and the state dump.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,6 +2,8 @@
 // panel; Escape or the pad's B gives the level back what it had.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "player/Swipe.h"
 #include "support/DumpRead.h"
 #include "support/LevelRun.h"

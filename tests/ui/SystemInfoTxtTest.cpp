@@ -2,6 +2,8 @@
 // destroyed the frame after.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ScreenSize.h"

@@ -1,11 +1,32 @@
 #include "platform/nav/AIPath.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/nav/AstarPath.h"
 
 namespace noctel {
+
+// A point that may be absent, written as [x, y] or null.
+void Codec<std::optional<Vec3>>::Load(const Json& j, std::optional<Vec3>& v, LoadContext& ctx,
+                                      const std::string& path) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  Vec3 p;
+  size_t errors = ctx.errors.size();
+  Codec<Vec3>::Load(j, p, ctx, path);
+  if (ctx.errors.size() == errors) v = p;
+}
+
+void Codec<std::optional<Vec3>>::Dump(const std::optional<Vec3>& v, Json& out) {
+  if (v)
+    Codec<Vec3>::Dump(*v, out);
+  else
+    out = nullptr;
+}
 
 namespace {
 constexpr float kMovedAway = 1e-4f;    // farther than this, something else moved the agent

@@ -17,23 +17,7 @@
 namespace noctel {
 
 // A point that may be absent, written as [x, y] or null.
-template <>
-struct Codec<std::optional<Vec3>> {
-  static void Load(const Json& j, std::optional<Vec3>& v, LoadContext& ctx,
-                   const std::string& path) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    Vec3 p;
-    size_t errors = ctx.errors.size();
-    Codec<Vec3>::Load(j, p, ctx, path);
-    if (ctx.errors.size() == errors) v = p;
-  }
-  static Json Dump(const std::optional<Vec3>& v) {
-    return v ? Codec<Vec3>::Dump(*v) : Json(nullptr);
-  }
-};
+NOCTEL_CODEC(std::optional<Vec3>);
 
 class AIPath : public Component {
   NOCTEL_COMPONENT(AIPath)
@@ -69,8 +53,8 @@ class AIPath : public Component {
         .Field("rotationSpeed", &AIPath::rotationSpeed)
         .Op("SearchPath", &AIPath::SearchPath);
     ReadOnlyField(t, "path", [](const AIPath& a) {
-      Json out = Json::array();
-      for (Vec3 p : a.remainingPath()) out.push_back(Json::array({p.x, p.y}));
+      std::vector<Vec2> out;
+      for (Vec3 p : a.remainingPath()) out.push_back({p.x, p.y});
       return out;
     });
     ReadOnlyField(t, "reachedDestination", [](const AIPath& a) { return a.reachedDestination(); });

@@ -60,7 +60,7 @@ class AstarPath : public Component {
         .Field("scanOnStart", &AstarPath::scanOnStart)
         .Op("Scan", &AstarPath::Scan);
     ReadOnlyField(t, "scanCount", [](const AstarPath& a) { return a.scanCount_; });
-    ReadOnlyField(t, "grid", [](const AstarPath& a) { return Json(a.GridRows()); });
+    ReadOnlyField(t, "grid", [](const AstarPath& a) { return a.GridRows(); });
   }
 
  private:

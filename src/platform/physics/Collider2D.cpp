@@ -1,6 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -37,10 +38,12 @@ Json ColliderShape::ToJson() const {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
 
-Json Collider2D::AttachedRigidbodyJson(const Collider2D& c) {
+void Collider2D::AttachedRigidbodyJson(const Collider2D& c, Json& out) {
   Rigidbody2D* rb = c.attachedRigidbody();
-  return rb ? Json(rb->gameObject().GetInstanceID()) : Json(nullptr);
+  out = rb ? Json(rb->gameObject().GetInstanceID()) : Json(nullptr);
 }
+
+void Collider2D::ShapeJson(const Collider2D& c, Json& out) { out = c.worldShape().ToJson(); }
 
 void Collider2D::Awake() {
   if (PhysicsWorld* w = PhysicsWorld::Of(gameObject().world())) w->Register(this);

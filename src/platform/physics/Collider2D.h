@@ -58,10 +58,12 @@ class Collider2D : public Component {
   // The state a debug view draws; each shape type adds it after its own fields.
   template <class T>
   static void ReflectState(TypeBuilder<T>& t) {
-    ReadOnlyField(t, "attachedRigidbody", [](const T& c) { return AttachedRigidbodyJson(c); });
-    ReadOnlyField(t, "shape", [](const T& c) { return c.worldShape().ToJson(); });
+    ReadOnlyField(t, "attachedRigidbody",
+                  [](const T& c, Json& out) { AttachedRigidbodyJson(c, out); });
+    ReadOnlyField(t, "shape", [](const T& c, Json& out) { ShapeJson(c, out); });
   }
-  static Json AttachedRigidbodyJson(const Collider2D& c);  // the body's object id, or null
+  static void AttachedRigidbodyJson(const Collider2D& c, Json& out);  // the body's id, or null
+  static void ShapeJson(const Collider2D& c, Json& out);
 
  private:
   friend class PhysicsWorld;

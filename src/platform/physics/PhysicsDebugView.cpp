@@ -1,8 +1,19 @@
 #include "platform/physics/PhysicsDebugView.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ReadOnlyField.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace noctel {
+
+void PhysicsDebugView::Reflect(TypeBuilder<PhysicsDebugView>& t) {
+  t.Field("showShapes", &PhysicsDebugView::showShapes)
+      .Field("showContacts", &PhysicsDebugView::showContacts)
+      .Field("showQueries", &PhysicsDebugView::showQueries);
+  ReadOnlyField(t, "contacts", [](const PhysicsDebugView&, Json& out) { out = Contacts(); });
+  ReadOnlyField(t, "queries", [](const PhysicsDebugView&, Json& out) { out = Queries(); });
+}
 
 Json PhysicsDebugView::Contacts() {
   Json out = Json::array();

@@ -2,7 +2,6 @@
 // Puts what the physics debug drawing shows beside the shapes themselves into the state dump:
 // the pairs touching now and the overlap circles asked since the last physics step. The shapes
 // (with triggers and radii) are in each shape's own "shape" field.
-#include "platform/ReadOnlyField.h"
 #include "platform/Reflection.h"
 
 namespace noctel {
@@ -17,13 +16,7 @@ class PhysicsDebugView : public Component {
   static Json Contacts();
   static Json Queries();
 
-  static void Reflect(TypeBuilder<PhysicsDebugView>& t) {
-    t.Field("showShapes", &PhysicsDebugView::showShapes)
-        .Field("showContacts", &PhysicsDebugView::showContacts)
-        .Field("showQueries", &PhysicsDebugView::showQueries);
-    ReadOnlyField(t, "contacts", [](const PhysicsDebugView&) { return Contacts(); });
-    ReadOnlyField(t, "queries", [](const PhysicsDebugView&) { return Queries(); });
-  }
+  static void Reflect(TypeBuilder<PhysicsDebugView>& t);
 };
 
 }  // namespace noctel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/Application.h"
@@ -231,6 +232,10 @@ void Codec<FontRef>::Load(const Json& j, FontRef& v, LoadContext& ctx, const std
   if (Font::Find(name).empty())
     return ctx.Error(path, "no font \"" + name + "\" (in assets/fonts or the system's fonts)");
   v.name = name;
+}
+
+void Codec<FontRef>::Dump(const FontRef& v, Json& out) {
+  out = v.name.empty() ? Json(nullptr) : Json(v.name);
 }
 
 }  // namespace noctel

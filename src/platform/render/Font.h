@@ -41,10 +41,6 @@ struct FontRef {
   bool operator==(const FontRef&) const = default;
 };
 
-template <>
-struct Codec<FontRef> {
-  static void Load(const Json& j, FontRef& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const FontRef& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
-};
+NOCTEL_CODEC(FontRef);
 
 }  // namespace noctel

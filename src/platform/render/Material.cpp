@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 namespace noctel {
 
 namespace {
@@ -69,13 +71,20 @@ void Codec<Material>::Load(const Json& j, Material& v, LoadContext& ctx, const s
   }
 }
 
-Json Codec<Material>::Dump(const Material& v) {
-  Json o = Json::object();
+void Codec<Material>::Dump(const Material& v, Json& out) {
+  Json& o = out;
+  o = Json::object();
   for (auto& d : kFloatDefaults) o[std::string(d.name)] = v.GetFloat(d.name);
-  for (auto c : kColorDefaults) o[std::string(c)] = Codec<Color>::Dump(v.GetColor(c));
+  for (auto c : kColorDefaults) Codec<Color>::Dump(v.GetColor(c), o[std::string(c)]);
   for (auto& [k, f] : v.floats()) o[k] = f;
-  for (auto& [k, c] : v.colors()) o[k] = Codec<Color>::Dump(c);
-  return o;
+  for (auto& [k, c] : v.colors()) Codec<Color>::Dump(c, o[k]);
+}
+
+void DumpMaterialOrNull(const Material* m, Json& out) {
+  if (m)
+    Codec<Material>::Dump(*m, out);
+  else
+    out = nullptr;
 }
 
 }  // namespace noctel

@@ -37,10 +37,9 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
 };
 
-template <>
-struct Codec<Material> {
-  static void Load(const Json& j, Material& v, LoadContext& ctx, const std::string& path);
-  static Json Dump(const Material& v);
-};
+NOCTEL_CODEC(Material);
+
+// A material a component reaches at run time, for the state dump: its fields, or null.
+void DumpMaterialOrNull(const Material* m, Json& out);
 
 }  // namespace noctel

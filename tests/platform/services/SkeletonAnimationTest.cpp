@@ -2,6 +2,8 @@
 // sampled from keyframes, the shipped logo, and refusal of bad animation files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/SkeletonAnimation.h"
 #include "platform/services/SkeletonGraphic.h"
 #include "support/TestWorld.h"
