@@ -43,6 +43,7 @@ class Swipe : public Component {
  private:
   void ArrowKeys();
   static Vec2 TouchWorldPoint();
+  bool OnInterface(Vec2 screen);
 };
 
 }  // namespace noctel

@@ -130,12 +130,16 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
 }
 
 TEST(TutorialScene, WhatThePlayerDidAheadEndsTheLaterStepsAtOnce) {
-  // Straight into the next room before the OK: the move and the doorway are already done.
-  Played r = Play(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.7 swipe right\n3.0 "
-      "dump DUMP0\n"
-      "4.0 tap OkButton\n4.3 dump DUMP1\n9.5 dump DUMP2\n9.6 quit\n",
-      3);
+  // Straight into the next room before the OK, by drags low on the screen, below the welcome
+  // panel (a drag on the panel walks no one): the move and the doorway are already done.
+  std::string drags;
+  for (const char* at : {"0.5", "0.8", "1.1", "1.4", "1.7"})
+    drags += std::string(at) + " touch down 100 100\n" + at + "5 touch move 220 100\n" + at +
+             "8 touch up 220 100\n";
+  Played r = Play(drags +
+                      "3.0 dump DUMP0\n"
+                      "4.0 tap OkButton\n4.3 dump DUMP1\n9.5 dump DUMP2\n9.6 quit\n",
+                  3);
   EXPECT_EQ(Current(r.dumps[0]), 0);  // the story waits for its OK
   EXPECT_EQ(Fields(r.dumps[0], "NextRoom", "ZoneTracker")["zoneActivated"], true);
   EXPECT_EQ(Current(r.dumps[1]), 2);  // the move lesson ended as soon as it began
