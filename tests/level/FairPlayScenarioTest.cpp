@@ -121,6 +121,27 @@ TEST(FairCount, PeopleSentBackByAReturnCountOnlyOnceReachedAgain) {
             "Bring the survivors: 0/1");
 }
 
+// A door the player opened stays open through a return to the checkpoint: the third level's
+// pantry door, opened, then the player killed in the hall and sent back to the start.
+TEST(FairCount, ADoorOpenedBeforeADeathStaysOpenAfterAReturn) {
+  Level l("Lvl3");
+  auto& door = *l.Named("Push Door").GetComponent<PushDoor>();
+  l.Named("Player").transform.SetPosition({6, 6, -1});
+  l.Named("Destination").transform.SetPosition({6, 6, 0});
+  l.t.Step(2);
+  door.OpenDoor();
+  l.t.StepSeconds(2.5);
+  ASSERT_EQ(AstarPath::active->GridRows()[10 - 6][7], '.');
+  l.PlayerLife().Lost();
+  l.t.StepSeconds(2.5);
+  GameManagement::gameManagement->GoToCheckPoint();
+  l.t.StepSeconds(1);
+  EXPECT_TRUE(door.doorOpened);
+  EXPECT_FALSE(l.Named("Push Door").GetComponent<BoxCollider2D>()->enabled());
+  EXPECT_EQ(AstarPath::active->GridRows()[10 - 6][7], '.');
+  EXPECT_EQ(l.Named("Player").transform.position().xy(), (Vec2{2, 8}));
+}
+
 // Killed on the doorstep: no win panel over the defeat panel, and no one delivered.
 TEST(FairWin, APlayerKilledOnTheExitsDoorstepWinsNothing) {
   Level l("Lvl2");
