@@ -202,6 +202,16 @@ TEST(FairWin, TheWinPanelsSaveShowsItsPriceAndRefusesTooFewSouls) {
   l.AtTheExit({13, 2, -1});
   ASSERT_TRUE(l.Shown("WinPanel"));
   EXPECT_EQ(l.Named("SavePriceWin").GetComponent<Text>()->text, "500 souls");
+  // The free way on says that it stores nothing; the shop's price has its unit too.
+  EXPECT_TRUE(l.Shown("WinNoSaveNote"));
+  EXPECT_NE(l.Named("WinNoSaveNote").GetComponent<Text>()->text.find("last saved level"),
+            std::string::npos);
+  l.Named("ShopButton").GetComponent<Button>()->Press();
+  l.t.Step();
+  EXPECT_EQ(l.Named("SavePrice").GetComponent<Text>()->text, "500");
+  EXPECT_EQ(l.Named("SavePriceUnit").GetComponent<Text>()->text, "souls");
+  l.Named("CloseShop").GetComponent<Button>()->Press();
+  l.t.Step();
   PlayerPrefs::SetString(KeyName(KeyPref::ssss), "Zqq");  // 100 souls
   l.Named("SaveButton").GetComponent<Button>()->Press();
   l.t.Step();
