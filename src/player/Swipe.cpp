@@ -29,7 +29,8 @@ void Swipe::Update() {
     case TouchPhase::Began:
       touchPosStart = TouchWorldPoint();
       Debug::Log("Initial touch, called once");
-      stopTouch = false;
+      // A touch that goes down on a shown panel or a button belongs to it: it walks no one.
+      stopTouch = OnInterface(Input::GetTouch(0).position);
       break;
     case TouchPhase::Moved:
       DirectionSwipe();
@@ -41,6 +42,12 @@ void Swipe::Update() {
     case TouchPhase::Canceled:
       break;
   }
+}
+
+bool Swipe::OnInterface(Vec2 screen) {
+  World* w = gameObject().world();
+  UISystem* ui = w ? w->GetSystem<UISystem>() : nullptr;
+  return ui && ui->Raycast(screen) != nullptr;
 }
 
 void Swipe::DirectionSwipe() {

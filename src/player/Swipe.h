@@ -44,6 +44,7 @@ class Swipe : public Component, public Steering {
  private:
   void ArrowKeys();
   static Vec2 TouchWorldPoint();
+  bool OnInterface(Vec2 screen);
 };
 
 }  // namespace noctel

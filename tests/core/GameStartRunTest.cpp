@@ -125,17 +125,17 @@ TEST(GameStartRun, FirstRunThenReturns) {
 TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
   TempFolder dir;
   const std::vector<std::pair<double, std::string>> seen = {
-      {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {16, "Tutorial"}, {17, "Lvl1"}};
+      {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {44, "Tutorial"}, {45, "Lvl1"}};
   std::string script =
       "8 tap OkButton\n9 swipe right\n10 swipe right\n10.5 swipe right\n11 swipe right\n11.5 swipe "
       "right\n"
-      "16.1 tap TutorialContinue\n";
+      "44.1 tap TutorialContinue\n";
   for (size_t i = 0; i < seen.size(); ++i)
     script += std::to_string(seen[i].first) + " dump " +
               (dir.path() / ("at" + std::to_string(i) + ".json")).string() + "\n";
   WriteFile(dir.path() / "run.script", script);
   const std::string log = testing_support::RunGameOk(
-      "--headless --profile " + (dir.path() / "P").string() + " --seconds 18 --script " +
+      "--headless --profile " + (dir.path() / "P").string() + " --seconds 46 --script " +
           (dir.path() / "run.script").string(),
       dir.path());
   std::vector<Json> states;

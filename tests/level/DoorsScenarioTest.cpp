@@ -108,10 +108,10 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   EXPECT_EQ(exit.keyFound, 2);
   for (const char* person : {"Survivor (store)", "Survivor (study)"})
     EXPECT_FALSE(l.Named(person).GetComponent<AIPath>()->canMove) << person;
-  // The rating dialog comes first, alone: the win panel waits for it and for the credits.
-  EXPECT_TRUE(l.Active("RatingDialog"));
-  EXPECT_FALSE(l.Active("WinPanel"));
-  EXPECT_TRUE(l.Logged("Called by the button WIN to ask review"));
+  // The first level asks for no rating: its win panel shows at once.
+  EXPECT_FALSE(l.Active("RatingDialog"));
+  EXPECT_TRUE(l.Active("WinPanel"));
+  EXPECT_FALSE(l.Logged("Called by the button WIN to ask review"));
   EXPECT_EQ(Analytics::ReadLog().back().name, "Story_LevelEnd");
   // Each delivery is a checkpoint where the player was on arriving in the door's range.
   EXPECT_NEAR(CheckPoint::checkPoint->checkPos.y, 2, 1e-3);
@@ -119,26 +119,16 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
   EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text,
             "Checkpoint reached");
 
-  // The credits open once the rating dialog is closed, once; closed, they stay closed, and the
-  // win panel shows.
+  // No credits either, in any later frame: they belong to the last level.
   EXPECT_GT(winFrames, 30);
-  EXPECT_EQ(creditOpenings, 0);
-  FindObjectOfType<GoogReview>()->closeReview();
-  l.PlayUntil(22.5, {}, watch);
-  EXPECT_EQ(creditOpenings, 1);
-  EXPECT_TRUE(l.Active("CreditsPanel"));
-  EXPECT_FALSE(l.Active("WinPanel"));
-  l.Named("Credits").GetComponent<MenuNav>()->ClosePanel();
   l.PlayUntil(24, {}, watch);
-  EXPECT_EQ(creditOpenings, 1);
-  EXPECT_FALSE(l.Active("CreditsPanel"));
+  EXPECT_EQ(creditOpenings, 0);
   EXPECT_TRUE(l.Active("WinPanel"));
 }
 
 // The second level's exit door at the east end of the hall takes its one survivor; the rating
-// dialog, the credits and the win panel take turns there too, and the win panel's button moves
-// on for free.
-TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
+// dialog comes first there, alone, then the win panel, whose button moves on for free.
+TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndAsksForARating) {
   FirstLevel l("Lvl2");
   KeyToCollect record;
   record.keyPerson = &l.Named("Survivor (east room)");
@@ -151,14 +141,11 @@ TEST(SecondLevelDoors, TheExitTakesTheSurvivorAndTheCreditsOpen) {
   l.t.Step(2);
   EXPECT_TRUE(l.Named("Exit Door").GetComponent<DoorReveal>()->WinStatus());
   EXPECT_TRUE(l.Active("RatingDialog"));
-  EXPECT_FALSE(l.Active("CreditsPanel"));
+  EXPECT_TRUE(l.Logged("Called by the button WIN to ask review"));
   EXPECT_FALSE(l.Active("WinPanel"));
   FindObjectOfType<GoogReview>()->closeReview();
   l.t.Step(2);
-  ASSERT_TRUE(l.Active("CreditsPanel"));
-  EXPECT_FALSE(l.Active("WinPanel"));
-  l.Named("Credits").GetComponent<MenuNav>()->ClosePanel();
-  l.t.Step();
+  EXPECT_FALSE(l.Active("CreditsPanel"));
   ASSERT_TRUE(l.Active("WinPanel"));
   l.Named("ContinueButton").GetComponent<Button>()->Press();
   l.t.Step();

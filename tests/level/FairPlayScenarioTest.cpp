@@ -9,9 +9,12 @@
 #include "core/GameManagement.h"
 #include "core/KeyPref.h"
 #include "level/DoorReveal.h"
+#include "level/PushDoor.h"
 #include "meta/GoogReview.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/nav/AstarPath.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/Life.h"
@@ -125,6 +128,27 @@ TEST(FairCount, PeopleSentBackByAReturnCountOnlyOnceReachedAgain) {
             "Bring the survivors: 0/1");
 }
 
+// A door the player opened stays open through a return to the checkpoint: the third level's
+// pantry door, opened, then the player killed in the hall and sent back to the start.
+TEST(FairCount, ADoorOpenedBeforeADeathStaysOpenAfterAReturn) {
+  Level l("Lvl3");
+  auto& door = *l.Named("Push Door").GetComponent<PushDoor>();
+  l.Named("Player").transform.SetPosition({6, 6, -1});
+  l.Named("Destination").transform.SetPosition({6, 6, 0});
+  l.t.Step(2);
+  door.OpenDoor();
+  l.t.StepSeconds(2.5);
+  ASSERT_EQ(AstarPath::active->GridRows()[10 - 6][7], '.');
+  l.PlayerLife().Lost();
+  l.t.StepSeconds(2.5);
+  GameManagement::gameManagement->GoToCheckPoint();
+  l.t.StepSeconds(1);
+  EXPECT_TRUE(door.doorOpened);
+  EXPECT_FALSE(l.Named("Push Door").GetComponent<BoxCollider2D>()->enabled());
+  EXPECT_EQ(AstarPath::active->GridRows()[10 - 6][7], '.');
+  EXPECT_EQ(l.Named("Player").transform.position().xy(), (Vec2{2, 8}));
+}
+
 // Killed on the doorstep: no win panel over the defeat panel, and no one delivered.
 TEST(FairWin, APlayerKilledOnTheExitsDoorstepWinsNothing) {
   Level l("Lvl2");
@@ -138,31 +162,63 @@ TEST(FairWin, APlayerKilledOnTheExitsDoorstepWinsNothing) {
   EXPECT_TRUE(l.Shown("LoosePanel"));
 }
 
-// The rating dialog, then the credits, then the win panel with its buttons: one at a time.
-TEST(FairWin, TheRatingTheCreditsAndTheWinPanelFollowOneAnother) {
+// After a win the rating question comes only where the level asks it (the second level) and
+// the credits only after the last level; each shows alone, then the win panel with its buttons.
+TEST(FairWin, OnlyTheChosenLevelsAskForARatingOrShowTheCredits) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> people;
+    Vec3 at;
+    bool rating, credits;
+  };
+  const Case cases[] = {
+      {"Lvl1", {"Survivor (store)", "Survivor (study)"}, {13, 2, -1}, false, false},
+      {"Lvl2", {"Survivor (east room)"}, {7, 1, -1}, true, false},
+      {"Lvl7", {"The Keeper"}, {16, 2, -1}, false, true},
+  };
+  for (const Case& c : cases) {
+    Level l(c.scene);
+    for (const char* person : c.people) l.Follow(person);
+    l.AtTheExit(c.at);
+    ASSERT_TRUE(l.Exit().WinStatus()) << c.scene;
+    EXPECT_EQ(l.Shown("RatingDialog"), c.rating) << c.scene;
+    if (c.rating) {
+      EXPECT_FALSE(l.Shown("WinPanel")) << c.scene;
+      l.Named("RateClose").GetComponent<Button>()->Press();
+      l.t.Step(2);
+    }
+    EXPECT_EQ(l.Shown("CreditsPanel"), c.credits) << c.scene;
+    if (c.credits) {
+      EXPECT_FALSE(l.Shown("WinPanel")) << c.scene;
+      l.Named("CreditsClose").GetComponent<Button>()->Press();
+      l.t.Step(2);
+    }
+    EXPECT_TRUE(l.Shown("WinPanel")) << c.scene;
+    l.t.StepSeconds(1);
+    EXPECT_FALSE(l.Shown("RatingDialog")) << c.scene;
+    EXPECT_FALSE(l.Shown("CreditsPanel")) << c.scene;  // once per level
+    EXPECT_TRUE(l.Shown("WinPanel")) << c.scene;
+  }
+}
+
+// The win panel's save shows the price, and too few souls show a notice the player can see.
+TEST(FairWin, TheWinPanelsSaveShowsItsPriceAndRefusesTooFewSouls) {
   Level l;
   l.Follow("Survivor (store)");
   l.Follow("Survivor (study)");
   l.AtTheExit({13, 2, -1});
-  ASSERT_TRUE(l.Exit().WinStatus());
-  EXPECT_TRUE(l.Shown("RatingDialog"));
-  EXPECT_FALSE(l.Shown("CreditsPanel"));
-  EXPECT_FALSE(l.Shown("WinPanel"));
-  l.Named("RateClose").GetComponent<Button>()->Press();
-  l.t.Step(2);
-  EXPECT_FALSE(l.Shown("RatingDialog"));
-  EXPECT_TRUE(l.Shown("CreditsPanel"));
-  EXPECT_FALSE(l.Shown("WinPanel"));
-  l.Named("CreditsClose").GetComponent<Button>()->Press();
-  l.t.Step(2);
-  EXPECT_FALSE(l.Shown("CreditsPanel"));
-  EXPECT_TRUE(l.Shown("WinPanel"));
-  l.t.StepSeconds(1);
-  EXPECT_FALSE(l.Shown("CreditsPanel"));  // once per level
-  EXPECT_TRUE(l.Shown("WinPanel"));
-
-  // Its save shows the price, and too few souls show a notice the player can see.
+  ASSERT_TRUE(l.Shown("WinPanel"));
   EXPECT_EQ(l.Named("SavePriceWin").GetComponent<Text>()->text, "500 souls");
+  // The free way on says that it stores nothing; the shop's price has its unit too.
+  EXPECT_TRUE(l.Shown("WinNoSaveNote"));
+  EXPECT_NE(l.Named("WinNoSaveNote").GetComponent<Text>()->text.find("last saved level"),
+            std::string::npos);
+  l.Named("ShopButton").GetComponent<Button>()->Press();
+  l.t.Step();
+  EXPECT_EQ(l.Named("SavePrice").GetComponent<Text>()->text, "500");
+  EXPECT_EQ(l.Named("SavePriceUnit").GetComponent<Text>()->text, "souls");
+  l.Named("CloseShop").GetComponent<Button>()->Press();
+  l.t.Step();
   PlayerPrefs::SetString(KeyName(KeyPref::ssss), "Zqq");  // 100 souls
   l.Named("SaveButton").GetComponent<Button>()->Press();
   l.t.Step();

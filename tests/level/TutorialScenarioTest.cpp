@@ -18,7 +18,7 @@ using namespace testing_support;  // the dump readers
 
 using Played = testing_support::LevelRun;
 Played Play(const std::string& script, int dumps) {
-  return testing_support::PlayScene("Tutorial", script, dumps);
+  return testing_support::PlayScene("Tutorial", script, dumps, "", {}, 50);
 }
 
 Json Fields(const Json& dump, const std::string& name, const std::string& type) {
@@ -62,10 +62,12 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
   Played r = Play(
       "1.0 dump DUMP0\n2.0 tap OkButton\n2.2 dump DUMP1\n2.4 dump DUMP2\n3.5 swipe right\n4.0 dump "
       "DUMP3\n"
-      "10.0 dump DUMP4\n10.5 swipe right\n10.8 swipe right\n11.1 swipe right\n11.4 swipe "
-      "right\n11.7 swipe right\n"
-      "13.0 dump DUMP5\n18.0 dump DUMP6\n18.1 quit\n",
-      7);
+      "10.5 dump DUMP4\n14.5 dump DUMP5\n18.5 dump DUMP6\n23.5 dump DUMP7\n28.5 dump DUMP8\n"
+      "33.5 dump DUMP9\n"
+      "38.0 dump DUMP10\n38.5 swipe right\n38.8 swipe right\n39.1 swipe right\n39.4 swipe "
+      "right\n39.7 swipe right\n"
+      "41.0 dump DUMP11\n46.0 dump DUMP12\n46.1 quit\n",
+      13);
   // The welcome panel and its voice line; nothing else has started.
   const Json& welcome = r.dumps[0];
   EXPECT_EQ(Current(welcome), 0);
@@ -100,26 +102,39 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
     EXPECT_FALSE(Shown(echo, hidden)) << hidden;
   EXPECT_TRUE(Shown(echo, "EchoHint"));
 
-  // After its 5 s: find the doorway.
-  const Json& doorway = r.dumps[4];
-  EXPECT_EQ(Current(doorway), 3);
-  EXPECT_FALSE(Shown(doorway, "EchoHint"));
+  // After its 5 s, one timed lesson after another, each alone: the bump into a wall, zombies
+  // hunting by sound, standing still, the survivors the exit needs, doors, letters and souls.
+  const char* lessons[] = {"BumpHint",      "NoiseHint", "StillHint",
+                           "SurvivorsHint", "OpenHint",  "LootHint"};
+  for (int i = 0; i < 6; ++i) {
+    const Json& lesson = r.dumps[static_cast<size_t>(4 + i)];
+    EXPECT_EQ(Current(lesson), 3 + i) << lessons[i];
+    for (const char* hint : lessons)
+      EXPECT_EQ(Shown(lesson, hint), hint == lessons[i]) << lessons[i] << ": " << hint;
+    EXPECT_FALSE(Shown(lesson, "EchoHint")) << lessons[i];
+    EXPECT_FALSE(Shown(lesson, "RoomHint")) << lessons[i];
+  }
+
+  // Then: find the doorway.
+  const Json& doorway = r.dumps[10];
+  EXPECT_EQ(Current(doorway), 9);
+  EXPECT_FALSE(Shown(doorway, "LootHint"));
   EXPECT_TRUE(Shown(doorway, "RoomHint"));
   EXPECT_EQ(Fields(doorway, "NextRoom", "ZoneTracker")["zoneActivated"], false);
 
   // Five more steps right lead through the doorway into the next room; the last line plays.
-  const Json& end = r.dumps[5];
+  const Json& end = r.dumps[11];
   EXPECT_EQ(ObjectNamed(end, "Player")["position"][0], 8.0);
   EXPECT_EQ(Fields(end, "NextRoom", "ZoneTracker")["zoneActivated"], true);
   EXPECT_TRUE(Launched(end, "NextRoomAction"));
-  EXPECT_EQ(Current(end), 4);
+  EXPECT_EQ(Current(end), 10);
   EXPECT_FALSE(Shown(end, "RoomHint"));
   EXPECT_TRUE(Shown(end, "EndHint"));
 
   // Once its voice is over the tutorial is done, and leaves its last hint up.
-  const Json& done = r.dumps[6];
-  EXPECT_EQ(Current(done), 5);
-  EXPECT_EQ(StepAt(done, 4)["endScenario"], true);
+  const Json& done = r.dumps[12];
+  EXPECT_EQ(Current(done), 11);
+  EXPECT_EQ(StepAt(done, 10)["endScenario"], true);
   EXPECT_TRUE(Shown(done, "EndHint"));
 
   EXPECT_EQ(StoryLines(r.log),
@@ -131,16 +146,21 @@ TEST(TutorialScene, ThePlayerIsTakenThroughEveryStep) {
 }
 
 TEST(TutorialScene, WhatThePlayerDidAheadEndsTheLaterStepsAtOnce) {
-  // Straight into the next room before the OK: the move and the doorway are already done.
-  Played r = Play(
-      "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.7 swipe right\n3.0 "
-      "dump DUMP0\n"
-      "4.0 tap OkButton\n4.3 dump DUMP1\n9.5 dump DUMP2\n9.6 quit\n",
-      3);
+  // Straight into the next room before the OK, by drags low on the screen, below the welcome
+  // panel (a drag on the panel walks no one): the move and the doorway are already done.
+  std::string drags;
+  for (const char* at : {"0.5", "0.8", "1.1", "1.4", "1.7"})
+    drags += std::string(at) + " touch down 100 100\n" + at + "5 touch move 220 100\n" + at +
+             "8 touch up 220 100\n";
+  Played r = Play(drags +
+                      "3.0 dump DUMP0\n"
+                      "4.0 tap OkButton\n4.3 dump DUMP1\n37.5 dump DUMP2\n37.6 quit\n",
+                  3);
   EXPECT_EQ(Current(r.dumps[0]), 0);  // the story waits for its OK
   EXPECT_EQ(Fields(r.dumps[0], "NextRoom", "ZoneTracker")["zoneActivated"], true);
   EXPECT_EQ(Current(r.dumps[1]), 2);  // the move lesson ended as soon as it began
-  EXPECT_EQ(Current(r.dumps[2]), 4);  // and the doorway once the echo lesson's time was up
+  // and the doorway once the timed lessons were over
+  EXPECT_EQ(Current(r.dumps[2]), 10);
   EXPECT_EQ(StoryLines(r.log),
             (std::vector<std::string>{Story("Welcome_start"), Story("NextRoom_"),
                                       Story("FirstMove_start"), "Launched action Move",

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "player/PlayerKit.h"
 #include "player/Swipe.h"
 
@@ -121,6 +124,48 @@ TEST(Swipe, ArrowKeysStepThroughTheMotor) {
     EXPECT_EQ(r.MarkerAt() - before, moved) << KeyCodeName(key);
   }
   EXPECT_EQ(r.swipe->swipeDirection, Swipe::SwipeDirection::down);
+}
+
+}  // namespace
+}  // namespace noctel::player_test
+
+namespace noctel::player_test {
+namespace {
+
+// A dialog over the level (the rating question, a letter, the win panel) takes the touches that
+// go down on it: a drag begun there walks no one, and one begun beside it still does.
+TEST(Swipe, ATouchThatGoesDownOnAShownPanelMakesNoStep) {
+  struct Case {
+    const char* what;
+    bool fullScreen, shown, takesTouches;
+    Vec2 marker;
+  };
+  const Case cases[] = {
+      {"a dialog over the screen", true, true, true, {0, 0}},
+      {"a button in a corner, touched beside it", false, true, true, {1, 0}},
+      {"the dialog hidden", true, false, true, {1, 0}},
+      {"a picture that lets touches through", true, true, false, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SwipeRig r;
+    GameObject* canvas = r.t.Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = r.t.Create("Panel");
+    panel->transform.SetParent(&canvas->transform, false);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax(c.fullScreen ? Vec2{1, 1} : Vec2{0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta(c.fullScreen ? Vec2{0, 0} : Vec2{100, 100});
+    panel->AddComponent<Image>()->raycastTarget = c.takesTouches;
+    panel->SetActive(c.shown);
+    r.t.Step();
+    Vec2 o = r.origin(), before = r.MarkerAt();
+    r.Down(o);
+    r.Move(o + Vec2{1.5f, 0});
+    r.Up(o + Vec2{1.5f, 0});
+    EXPECT_EQ(r.MarkerAt() - before, c.marker) << c.what;
+  }
 }
 
 }  // namespace

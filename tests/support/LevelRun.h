@@ -18,12 +18,13 @@ struct LevelRun {
   std::string storedBeacons;  // the stored "balise", the same way
 };
 
-// Runs a scene of the scene list for at most 20 s. The script's "DUMPn" words (n below `dumps`)
-// become dump files. `options` are added to the command line (e.g. "--lang en"); `stored` are
-// what earlier play left in the store, each "KEY int|string VALUE" as `noctel prefs set` takes it.
+// Runs a scene of the scene list for at most `seconds` (20 s). The script's "DUMPn" words (n below
+// `dumps`) become dump files. `options` are added to the command line (e.g. "--lang en"); `stored`
+// are what earlier play left in the store, each "KEY int|string VALUE" as `noctel prefs set` takes
+// it.
 inline LevelRun PlayScene(const std::string& scene, const std::string& script, int dumps,
                           const std::string& options = "",
-                          const std::vector<std::string>& stored = {}) {
+                          const std::vector<std::string>& stored = {}, int seconds = 20) {
   TempFolder dir;
   std::string s = script;
   for (int i = dumps - 1; i >= 0; --i) {  // DUMP10 before DUMP1
@@ -41,8 +42,8 @@ inline LevelRun PlayScene(const std::string& scene, const std::string& script, i
               0)
         << pref;
   std::string cmd = std::string(NOCTEL_BINARY) + " --headless " + options + " --scene " + scene +
-                    " --seconds 20 --profile " + profile + " --script " +
-                    (dir.path() / "run.script").string() + " >" + out + " 2>&1";
+                    " --seconds " + std::to_string(seconds) + " --profile " + profile +
+                    " --script " + (dir.path() / "run.script").string() + " >" + out + " 2>&1";
   int status = std::system(cmd.c_str());
   LevelRun run;
   run.log = ReadFile(out);

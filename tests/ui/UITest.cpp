@@ -198,11 +198,17 @@ TEST_F(Buttons, TouchesThatDoNotPress) {
   };
   const Case cases[] = {{"beside it", {100, 480}, {100, 480}},
                         {"dragged off before release", {270, 480}, {270, 700}},
-                        {"slid on from outside", {270, 700}, {270, 480}}};
+                        {"slid on from outside", {270, 700}, {270, 480}},
+                        {"swiped across it, down and up both on it", {190, 480}, {350, 480}}};
   for (const Case& c : cases) {
     Tap(c.down, c.up);
     EXPECT_EQ(counter->count, 0) << c.name;
   }
+}
+
+TEST_F(Buttons, AFingerThatWandersALittleStillPresses) {
+  Tap({270, 480}, {290, 490});
+  EXPECT_EQ(counter->count, 11);
 }
 
 TEST_F(Buttons, HeldButtonsTintAndDisabledOnesIgnoreTouchesAndTaps) {

@@ -16,6 +16,10 @@ namespace noctel {
 
 namespace {
 
+// How far a finger may wander between down and up and still tap: a part of the screen's short
+// side (43 pixels on a 540 x 960 screen), far below a swipe's length.
+constexpr float kTapSlop = 0.08f;
+
 bool IsRoot(const Canvas& c) {
   Transform* p = c.transform().parent();
   return !p || !p->gameObject().GetComponent<RectTransform>();
@@ -285,7 +289,7 @@ void UISystem::OnInput() {
     if (t.phase == TouchPhase::Began) {
       if (it != held_.end()) held_.erase(it);
       if (Button* b = ButtonAt(t.position)) {
-        held_.push_back({t.fingerId, b});
+        held_.push_back({t.fingerId, b, t.position});
         b->SetHeld(true);
       }
       continue;
@@ -293,7 +297,10 @@ void UISystem::OnInput() {
     if (it == held_.end()) continue;
     Button* b = it->button.get();
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-      bool press = t.phase == TouchPhase::Ended && b && ButtonAt(t.position) == b;
+      // A swipe that starts and ends on a wide button (the defeat panel's restart) is no tap.
+      const float slop = kTapSlop * static_cast<float>(std::min(Screen::width(), Screen::height()));
+      bool press = t.phase == TouchPhase::Ended && b && ButtonAt(t.position) == b &&
+                   Vec2::Distance(t.position, it->downAt) <= slop;
       if (b) b->SetHeld(false);
       held_.erase(it);
       if (press) b->Press();

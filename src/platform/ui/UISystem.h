@@ -1,8 +1,9 @@
 #pragma once
 // The UI's part of each frame: lays out every canvas, turns touches into button presses (a
-// touch that goes down and comes up on the same button presses it; the topmost element under
-// the finger takes the touch, so a panel hides the buttons under it), and draws the canvases
-// over the scene. Escape presses the way back that the screen shows (BackButton).
+// touch that goes down and comes up on the same button, not swiped in between, presses it; the
+// topmost element under the finger takes the touch, so a panel hides the buttons under it), and
+// draws the canvases over the scene. Escape presses the way back that the screen shows
+// (BackButton).
 //
 // Keys and gamepads reach every button through a focus: the arrows (the d-pad and the stick
 // arrive as arrows) move it to the nearest button in their direction, Tab to the next one in
@@ -71,6 +72,7 @@ class UISystem : public WorldSystem, public RenderContributor {
   struct Held {
     int fingerId;
     Ref<Button> button;
+    Vec2 downAt;  // where the finger went down: a drag away from it is a swipe, not a press
   };
   std::vector<Held> held_;
   int laidOutW_ = -1, laidOutH_ = -1;  // the screen of the last layout
