@@ -12,7 +12,9 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
 #include "senses/SaveAlert.h"
@@ -161,6 +163,53 @@ TEST(FairWin, TheRatingTheCreditsAndTheWinPanelFollowOneAnother) {
   l.t.Step();
   EXPECT_TRUE(l.Shown("NotEnoughSouls"));
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
+}
+
+// The buttons a tap could press now that lie outside `panel`.
+std::vector<std::string> TappableOutside(World& w, const char* panel) {
+  std::vector<std::string> out;
+  auto* ui = w.GetSystem<UISystem>();
+  ui->Layout();
+  const Transform* inside = &GameObject::Find(panel)->transform;
+  for (Button* b : FindObjectsOfType<Button>()) {
+    if (!b->gameObject().activeInHierarchy()) continue;
+    if (ui->ButtonAt(b->GetComponent<RectTransform>()->worldRect().center()) != b) continue;
+    bool under = false;
+    for (const Transform* t = &b->transform(); t && !under; t = t->parent()) under = t == inside;
+    // The pause stays within reach on every screen of play; its panel opens over all.
+    if (!under && b->gameObject().name != "PauseButton") out.push_back(b->gameObject().name);
+  }
+  return out;
+}
+
+// Won beside a letter, the player sees the rating, the credits and the win panel over a shaded
+// level: the bar's buttons and the letter's Read under them take no tap, so nothing
+// opens under the panel that is up.
+TEST(FairWin, ThePanelsAfterTheWinShadeTheLevelAndItsButtons) {
+  Level l("Lvl7");
+  l.Follow("The Keeper");
+  l.AtTheExit({15, 1, -1});  // beside the keeper's last note
+  ASSERT_TRUE(l.Exit().WinStatus());
+  using Names = std::vector<std::string>;
+  struct Turn {
+    const char* panel;
+    Names own;  // its buttons, which the shade leaves within reach
+  };
+  auto* ui = l.t.world.GetSystem<UISystem>();
+  for (const Turn& turn :
+       {Turn{"RatingDialog", {"RateConfirm", "RateClose"}}, Turn{"CreditsPanel", {"CreditsClose"}},
+        Turn{"WinPanel", {"SaveButton", "ContinueButton"}}}) {
+    ASSERT_TRUE(l.Shown(turn.panel)) << turn.panel;
+    EXPECT_EQ(TappableOutside(l.t.world, turn.panel), Names{}) << turn.panel;
+    for (const std::string& own : turn.own) {
+      Button* b = l.Named(own.c_str()).GetComponent<Button>();
+      EXPECT_EQ(ui->ButtonAt(b->GetComponent<RectTransform>()->worldRect().center()), b)
+          << own << " is covered";
+    }
+    if (l.Shown("RateClose")) l.Named("RateClose").GetComponent<Button>()->Press();
+    if (l.Shown("CreditsClose")) l.Named("CreditsClose").GetComponent<Button>()->Press();
+    l.t.Step(2);
+  }
 }
 
 // No heartbeat under the defeat panel, though a zombie stands close; it beats again on return.
