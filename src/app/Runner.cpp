@@ -384,8 +384,12 @@ int RunWindowed(const RunOptions& given, Window& window) {
       SessionRecorder* rec = recording.get();
       if (rec) rec->Started(world);
       StartTrace::Mark("recording");
-      std::cerr << "noctel: window " << Screen::width() << "x" << Screen::height() << ", renderer "
-                << window.rendererName() << (window.vsync() ? " with vsync" : "") << "\n";
+      const WindowSize ws = window.size();
+      std::cerr << "noctel: window " << ws.width << "x" << ws.height;
+      if (ws.width != Screen::width() || ws.height != Screen::height())  // bars at the sides
+        std::cerr << " (the game upright in " << Screen::width() << "x" << Screen::height() << ")";
+      std::cerr << ", renderer " << window.rendererName() << (window.vsync() ? " with vsync" : "")
+                << "\n";
       if (rec) std::cerr << "noctel: this session is recorded in " << rec->file().string() << "\n";
       ScriptPlayer player(script, rec);
       WindowWatch watch(window);

@@ -101,6 +101,10 @@ KeyCode KeyForPadButton(PadButton button) {
     case PadButton::East:
     case PadButton::Start:
       return KeyCode::Escape;
+    // A pad has no Tab: in play, where the d-pad steers, these reach the panels' buttons.
+    case PadButton::West:
+    case PadButton::Back:
+      return KeyCode::Tab;
     case PadButton::DpadUp:
       return KeyCode::UpArrow;
     case PadButton::DpadDown:

@@ -9,7 +9,11 @@
 
 #include "core/GameLoader.h"
 #include "meta/Achievement.h"
+#include "platform/Input.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
@@ -124,6 +128,24 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("ssss"), "Zqqq");
   EXPECT_EQ(PlayerPrefs::GetString("playerId"), id);
+}
+
+// The earphones notice covers the whole title screen: neither a tap where Quit stands nor the
+// phone's back button opens the question whether to leave while the notice is up.
+TEST_F(GameLoaderScene, TheEarphonesNoticeCoversTheQuitButton) {
+  Open();
+  t.Step();
+  ASSERT_TRUE(Shown("Earphones"));
+  auto* ui = t.world.GetSystem<UISystem>();
+  ASSERT_NE(ui, nullptr);
+  ui->Layout();
+  for (Button* b : FindObjectsOfType<Button>()) {
+    const Vec2 at = b->GetComponent<RectTransform>()->worldRect().center();
+    EXPECT_EQ(ui->ButtonAt(at), nullptr) << b->gameObject().name << " takes a tap over the notice";
+  }
+  Input::KeyDown(KeyCode::Escape);
+  t.StepSeconds(0.2);
+  EXPECT_FALSE(Shown("QuitPanel"));
 }
 
 TEST_F(GameLoaderScene, ReturningPlayerMayContinue) {

@@ -16,7 +16,9 @@
 #include "platform/nav/AstarPath.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "player/Life.h"
 #include "player/PlayerMotor.h"
 #include "senses/SaveAlert.h"
@@ -224,6 +226,65 @@ TEST(FairWin, TheWinPanelsSaveShowsItsPriceAndRefusesTooFewSouls) {
   l.t.Step();
   EXPECT_TRUE(l.Shown("NotEnoughSouls"));
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Lvl1");
+}
+
+// The buttons a tap could press now that lie outside `panel`.
+std::vector<std::string> TappableOutside(World& w, const char* panel) {
+  std::vector<std::string> out;
+  auto* ui = w.GetSystem<UISystem>();
+  ui->Layout();
+  const Transform* inside = &GameObject::Find(panel)->transform;
+  for (Button* b : FindObjectsOfType<Button>()) {
+    if (!b->gameObject().activeInHierarchy()) continue;
+    if (ui->ButtonAt(b->GetComponent<RectTransform>()->worldRect().center()) != b) continue;
+    bool under = false;
+    for (const Transform* t = &b->transform(); t && !under; t = t->parent()) under = t == inside;
+    // The pause stays within reach on every screen of play; its panel opens over all.
+    if (!under && b->gameObject().name != "PauseButton") out.push_back(b->gameObject().name);
+  }
+  return out;
+}
+
+// Won beside a letter, the player sees the rating, the credits and the win panel over a shaded
+// level: the bar's buttons and the letter's Read under them take no tap, so nothing
+// opens under the panel that is up.
+TEST(FairWin, ThePanelsAfterTheWinShadeTheLevelAndItsButtons) {
+  using Names = std::vector<std::string>;
+  struct Turn {
+    const char* panel;
+    Names own;  // its buttons, which the shade leaves within reach
+  };
+  const Turn rating{"RatingDialog", {"RateConfirm", "RateClose"}};
+  const Turn credits{"CreditsPanel", {"CreditsClose"}};
+  const Turn win{"WinPanel", {"SaveButton", "ContinueButton"}};
+  struct Case {
+    const char* level;
+    const char* person;
+    Vec3 exit;
+    std::vector<Turn> turns;
+  };
+  // Lvl2 asks for a rating; the last level shows the credits (its exit beside the keeper's last
+  // note).
+  for (const Case& c : {Case{"Lvl2", "Survivor (east room)", {7, 1, -1}, {rating, win}},
+                        Case{"Lvl7", "The Keeper", {15, 1, -1}, {credits, win}}}) {
+    Level l(c.level);
+    l.Follow(c.person);
+    l.AtTheExit(c.exit);
+    ASSERT_TRUE(l.Exit().WinStatus()) << c.level;
+    auto* ui = l.t.world.GetSystem<UISystem>();
+    for (const Turn& turn : c.turns) {
+      ASSERT_TRUE(l.Shown(turn.panel)) << c.level << " " << turn.panel;
+      EXPECT_EQ(TappableOutside(l.t.world, turn.panel), Names{}) << c.level << " " << turn.panel;
+      for (const std::string& own : turn.own) {
+        Button* b = l.Named(own.c_str()).GetComponent<Button>();
+        EXPECT_EQ(ui->ButtonAt(b->GetComponent<RectTransform>()->worldRect().center()), b)
+            << c.level << " " << own << " is covered";
+      }
+      if (l.Shown("RateClose")) l.Named("RateClose").GetComponent<Button>()->Press();
+      if (l.Shown("CreditsClose")) l.Named("CreditsClose").GetComponent<Button>()->Press();
+      l.t.Step(2);
+    }
+  }
 }
 
 // No heartbeat under the defeat panel, though a zombie stands close; it beats again on return.

@@ -182,5 +182,17 @@ TEST(TutorialScene, TheExitDoorAtTheEndOfTheEastRoomGivesTheFirstDoor) {
   EXPECT_NE(r.log.find("game services achievement \"TheFirstDoor\""), std::string::npos) << r.log;
 }
 
+// A gamepad alone finishes the tutorial: its West button walks the focus (a pad has no Tab, and
+// the d-pad steers), South presses the welcome's OK and, at the end, Continue into Lvl1.
+TEST(TutorialScene, AGamepadAloneClosesTheWelcomeAndContinuesIntoTheFirstLevel) {
+  Played r = Play(
+      "1.0 pad west\n1.2 pad south\n1.5 dump DUMP0\n2.0 pad dpright\n2.6 pad dpright\n3.2 pad "
+      "dpright\n3.8 pad dpright\n4.4 pad dpright\n5.0 pad dpright\n7.0 pad west\n7.2 pad "
+      "south\n7.6 dump DUMP1\n7.7 quit\n",
+      2);
+  EXPECT_FALSE(Shown(r.dumps[0], "WelcomePanel"));
+  EXPECT_EQ(r.dumps[1]["scene"], "Lvl1") << r.log;
+}
+
 }  // namespace
 }  // namespace noctel

@@ -106,5 +106,18 @@ TEST(DailyRewardRun, NothingOnTheFirstDayThenTheGiftAndFreshReminders) {
   EXPECT_EQ(game.Pref("dailyRewardDate"), next);
 }
 
+// The gift's panel closes with the phone's back button (Escape, a pad's B) as with Collect, and
+// the title screen under it asks nothing.
+TEST(DailyRewardRun, TheBackButtonClosesTheGiftsPanel) {
+  Game game;
+  game.Play("2026-05-01 09:00:00");
+  auto [loader, level] = game.Play("2026-05-02 10:00:00", "5 tap DailyGift\n6 key escape\n");
+  EXPECT_FALSE(PanelUp(level));
+  const Json* quit = Object(level, "QuitPanel");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE((*quit)["active"].get<bool>());
+  EXPECT_EQ(game.Pref("ssss"), "mqqq") << "the gift given once";
+}
+
 }  // namespace
 }  // namespace noctel

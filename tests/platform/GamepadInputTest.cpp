@@ -29,10 +29,15 @@ TEST(Gamepad, ButtonsStandForTheKeysTheGameReads) {
     const char* name;
     KeyCode key;
   };
-  const Case cases[] = {{"south", KeyCode::Return},      {"east", KeyCode::Escape},
-                        {"start", KeyCode::Escape},      {"dpup", KeyCode::UpArrow},
-                        {"dpdown", KeyCode::DownArrow},  {"dpleft", KeyCode::LeftArrow},
-                        {"DPRight", KeyCode::RightArrow}};
+  const Case cases[] = {{"south", KeyCode::Return},
+                        {"east", KeyCode::Escape},
+                        {"start", KeyCode::Escape},
+                        {"dpup", KeyCode::UpArrow},
+                        {"dpdown", KeyCode::DownArrow},
+                        {"dpleft", KeyCode::LeftArrow},
+                        {"DPRight", KeyCode::RightArrow},
+                        {"west", KeyCode::Tab},
+                        {"back", KeyCode::Tab}};
   for (const Case& c : cases) {
     TestWorld t;
     auto button = PadButtonFromName(c.name);

@@ -244,6 +244,8 @@ class WindowRun : public ::testing::Test {
   TempFolder dir;
 };
 
+// A landscape window shows the upright picture, as tall as the window, with black bars at the
+// sides: laid out for the width, the screens would be cut off at the top and bottom.
 TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
   VirtualDisplay x;
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << x.why();
@@ -251,8 +253,9 @@ TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
   struct Case {
     std::string size;
     int w, h;
+    int pw;  // the picture's width: the window's, or upright (9:16) in a landscape window
   };
-  for (const Case& c : {Case{"540x960", 540, 960}, Case{"800x600", 800, 600}}) {
+  for (const Case& c : {Case{"540x960", 540, 960, 540}, Case{"800x600", 800, 600, 338}}) {
     SCOPED_TRACE(c.size);
     auto shotPath = (dir.path() / ("window-" + c.size + ".png")).string();
     Finished f = Game(c.size, x.display().c_str(), shotPath);
@@ -263,10 +266,15 @@ TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), c.w);
     ASSERT_EQ(shot->height(), c.h);
+    const int x0 = (c.w - c.pw) / 2;
+    if (x0 > 0) {
+      for (int bx : {2, x0 - 3, x0 + c.pw + 3, c.w - 3})
+        EXPECT_EQ(shot->PixelAt(bx, c.h / 2), Color::black()) << "a bar at x " << bx;
+    }
 
     // The square: world (1, -2) through a camera showing 9.6 units of height.
     float perUnit = static_cast<float>(c.h) / 9.6f;
-    int sx = static_cast<int>(c.w * 0.5f + perUnit),
+    int sx = static_cast<int>(x0 + c.pw * 0.5f + perUnit),
         sy = static_cast<int>(c.h * 0.5f + 2 * perUnit);
     EXPECT_EQ(shot->PixelAt(sx, sy), Color::red());
     int edge = static_cast<int>(perUnit * 0.5f);
@@ -275,8 +283,9 @@ TEST_F(WindowRun, RendersTheSceneAtTwoSizes) {
     EXPECT_NEAR(shot->PixelAt(sx, sy).b, 0, 0.01f);
 
     // The title: a 900 x 200 box 40 UI units under the top edge, scaled from 1080 wide.
-    float s = static_cast<float>(c.w) / 1080.f;
-    int bx0 = static_cast<int>(c.w * 0.5f - 450 * s), bx1 = static_cast<int>(c.w * 0.5f + 450 * s);
+    float s = static_cast<float>(c.pw) / 1080.f;
+    int bx0 = static_cast<int>(x0 + c.pw * 0.5f - 450 * s),
+        bx1 = static_cast<int>(x0 + c.pw * 0.5f + 450 * s);
     int by0 = static_cast<int>(40 * s), by1 = static_cast<int>(240 * s);
     EXPECT_GT(Lit(*shot, bx0, by0, bx1, by1), static_cast<int>(2000 * s * s));
     EXPECT_EQ(Lit(*shot, 0, by1 + 2, c.w, by1 + 60), 0);  // nothing lit under it

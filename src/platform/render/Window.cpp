@@ -220,7 +220,9 @@ void Window::UpdateScreenSize() {
   if (!canvas_ || SDL_GetRendererOutputSize(canvas_->renderer(), &w, &h) != 0 || w <= 0 || h <= 0)
     return;
   view_ = {0, 0, w, h};
-  if (fullScreen_) {
+  // A landscape window would show the upright screens cut off at the top and bottom (the UI is
+  // laid out for the width), so a window wider than 9:16 is drawn upright too.
+  if (fullScreen_ || static_cast<long long>(w) * 16 > static_cast<long long>(h) * 9) {
     // Upright on any display: the largest 9:16 picture, centred, the rest bars (at the sides of
     // a wide display), drawn pixel for pixel.
     WindowSize upright{static_cast<int>(std::lround(h * 9.0 / 16.0)), h};

@@ -4,7 +4,8 @@
 // engine's: touches and the mouse (as touch 0) and keys into Input, size changes into Screen,
 // losing focus or being minimised into the application's pause, and resuming into its end.
 // Game controllers (SDL's game controller API) arrive as Input's pad buttons and stick. F11 and
-// Alt+Enter switch fullscreen, which keeps the game upright with bars at the sides.
+// Alt+Enter switch fullscreen, which keeps the game upright with bars at the sides, as a window
+// wider than upright does.
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,7 +93,7 @@ class Window {
   bool fullScreen_ = false, fullScreenKey_ = false;
   struct {
     int x = 0, y = 0, width = 0, height = 0;
-  } view_;  // the picture in output pixels: all of it, or fullscreen's upright part
+  } view_;  // the picture in output pixels: all of it, or the upright part of a wide output
   std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
   _SDL_Joystick* virtualPad_ = nullptr;
   std::vector<std::pair<int, int>> virtualHeld_;  // button, frames until it is let go

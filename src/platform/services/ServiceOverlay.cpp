@@ -186,6 +186,14 @@ void ServiceOverlay::OnInput() {
       held_.erase(it);
     }
   }
+  // Keys and pads have no pointer: Return (the pad's A) takes the screen's first button (Finish,
+  // OK, Close), Escape (B, Start) its last, the way back (Skip, Fail, Close).
+  if (!pressed && !panel->buttons.empty()) {
+    if (input->keyDown(KeyCode::Return))
+      pressed = std::make_pair(*panel, panel->buttons.front());
+    else if (input->keyDown(KeyCode::Escape))
+      pressed = std::make_pair(*panel, panel->buttons.back());
+  }
   input->HideFromScene();
   if (pressed) Press(pressed->first, pressed->second);
 }

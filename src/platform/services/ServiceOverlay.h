@@ -3,8 +3,9 @@
 // (Finish, Skip), the waiting review step (OK, Fail) and, in the window, the achievements screen
 // (Close). While one is up it takes every touch, key and mouse press of the frame, so neither
 // the scene nor its UI sees them. A button is pressed by a touch (or the mouse) that goes down
-// and comes up on it. Headless runs build the same picture (screenshots show it); with no window
-// attached the achievements screen is only recorded and closes at once.
+// and comes up on it; Return presses the first button, Escape the last. Headless runs build the
+// same picture (screenshots show it); with no window attached the achievements screen is only
+// recorded and closes at once.
 #include <optional>
 #include <string>
 #include <vector>

@@ -83,6 +83,43 @@ TEST_F(Overlay, ButtonsAnswerTheServiceTheyShow) {
   EXPECT_FALSE(overlay().CurrentPanel());
 }
 
+// Without a pointer (keys, a pad) every screen still answers: Return takes its first button,
+// Escape its last, the way back; the achievements screen closes either way.
+TEST_F(Overlay, ReturnAndEscapeAnswerTheScreenWithoutAPointer) {
+  auto press = [&](KeyCode key) {
+    Input::KeyDown(key);
+    t.Step(1);
+    Input::KeyUp(key);
+    t.Step(1);
+  };
+  struct Case {
+    KeyCode key;
+    ShowResult result;
+  };
+  for (const Case& c :
+       {Case{KeyCode::Return, ShowResult::Finished}, Case{KeyCode::Escape, ShowResult::Skipped}}) {
+    last.result.reset();
+    Advertisement::Show("GetSouls");
+    press(c.key);
+    EXPECT_EQ(last.result, c.result);
+    EXPECT_FALSE(Advertisement::isShowing());
+  }
+  ReviewManager review;
+  auto request = review.RequestReviewFlow();
+  press(KeyCode::Escape);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Error(), ReviewErrorCode::ErrorRequestingFlow);
+
+  overlay().SetWindowed(true);
+  for (KeyCode key : {KeyCode::Return, KeyCode::Escape}) {
+    GameServices::ShowAchievementsUI();
+    t.Step(1);
+    ASSERT_TRUE(GameServices::achievementsUIOpen());
+    press(key);
+    EXPECT_FALSE(GameServices::achievementsUIOpen());
+  }
+}
+
 TEST_F(Overlay, APressNeedsTheFingerToComeUpOnTheSameButton) {
   Advertisement::Show("GetMore");
   Vec2 finish = ButtonCentre("Finish"), skip = ButtonCentre("Skip");
