@@ -5,6 +5,7 @@
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/nav/AIPath.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/UISystem.h"
 #include "player/PlayerMotor.h"
 #include "senses/SaveAlert.h"
 
@@ -63,6 +64,11 @@ void cutscene::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void cutscene::Update() {
+  // Steering is only held back while the chase plays: the arrows stay the level's, so they do
+  // not wander over the interface's buttons meanwhile.
+  if (stage == Stage::chase || stage == Stage::caught)
+    if (World* w = gameObject().world())
+      if (auto* ui = w->GetSystem<UISystem>()) ui->ClaimArrows();
   if (stage != Stage::chase) return;
   // A player killed in the chase (the death has switched steering off meanwhile) finds control
   // again after a return to a checkpoint; a person gone can never end the chase.

@@ -10,7 +10,9 @@
 #include "core/KeyPref.h"
 #include "level/DoorReveal.h"
 #include "level/PushDoor.h"
+#include "level/cutscene.h"
 #include "meta/GoogReview.h"
+#include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/AstarPath.h"
@@ -90,6 +92,25 @@ struct Level {
   DoorReveal& Exit() { return *Named("Exit Door").GetComponent<DoorReveal>(); }
   TestWorld t;
 };
+
+// While the second level's hall chase holds the player's steering, the arrow keys still belong
+// to the level: they do not walk the focus over the interface's buttons.
+TEST(FairChase, TheArrowsMoveNoFocusWhileTheHallChasePlays) {
+  Level l("Lvl2");
+  cutscene* chase = FindObjectOfType<cutscene>();
+  ASSERT_NE(chase, nullptr);
+  for (int step = 0; step < 4 && chase->stage == cutscene::Stage::waiting; ++step) {
+    Input::PressKey(KeyCode::RightArrow);
+    l.t.Step(18);
+  }
+  ASSERT_EQ(chase->stage, cutscene::Stage::chase);
+  auto* ui = l.t.world.GetSystem<UISystem>();
+  for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow}) {
+    Input::PressKey(k);
+    l.t.Step(2);
+    EXPECT_EQ(ui->focused(), nullptr) << ui->focused()->gameObject().name;
+  }
+}
 
 // Back at the start, at each checkpoint area, the dead player is not walked into again.
 TEST(FairStart, AReturnToEveryCheckpointOfTheFirstTwoLevelsIsSafeForTenSeconds) {
