@@ -9,18 +9,15 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ListedScenes.h"
 #include "support/TestWorld.h"
 #include "ui/WorldLabel.h"
 
 namespace noctel {
 namespace {
 
+using testing_support::ListedScenes;
 using testing_support::TestWorld;
-
-std::vector<SceneEntry> ListedScenes() {
-  TestWorld t;
-  return ProjectSettings::Get().scenes;
-}
 
 bool Overlap(const UIRect& a, const UIRect& b) {
   return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;

@@ -10,17 +10,14 @@
 #include "platform/Application.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/ListedScenes.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
 
+using testing_support::ListedScenes;
 using testing_support::TestWorld;
-
-std::vector<SceneEntry> ListedScenes() {
-  TestWorld t;
-  return ProjectSettings::Get().scenes;
-}
 
 // The wall drawn on the cell at `at`, if any.
 const SpriteRenderer* WallAt(TestWorld& t, Vec2 at) {

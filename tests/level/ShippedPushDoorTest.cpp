@@ -12,11 +12,13 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMotor.h"
+#include "support/ListedScenes.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
 
+using testing_support::ListedScenes;
 using testing_support::TestWorld;
 
 void PutPlayer(TestWorld& t, Vec2 at) {
@@ -25,11 +27,6 @@ void PutPlayer(TestWorld& t, Vec2 at) {
   GameObject::Find("Destination")->transform.SetPosition({at.x, at.y, 0});
   Physics2D::SyncTransforms();
   t.Step();
-}
-
-std::vector<SceneEntry> ListedScenes() {
-  TestWorld t;
-  return ProjectSettings::Get().scenes;
 }
 
 std::vector<PushDoor*> DoorsOf(TestWorld& t, const SceneEntry& scene) {

@@ -11,17 +11,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "senses/SaveAlert.h"
+#include "support/ListedScenes.h"
 #include "support/TestWorld.h"
 
 namespace noctel {
 namespace {
 
+using testing_support::ListedScenes;
 using testing_support::TestWorld;
-
-std::vector<SceneEntry> ListedScenes() {
-  TestWorld t;
-  return ProjectSettings::Get().scenes;
-}
 
 TEST(ShippedStartView, NoPersonInTheFirstViewIsUnderAnInterfaceButton) {
   int people = 0;
