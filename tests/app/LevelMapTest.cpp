@@ -116,6 +116,16 @@ const Json* Object(const LevelMap& map, const std::string& id) {
   return nullptr;
 }
 
+// The object `id` of the made scene stands at `position` (as many coordinates as given).
+void ExpectPlacedAt(const LevelMap& map, const char* id, const Json& position) {
+  const Json* o = Object(map, id);
+  ASSERT_TRUE(o) << id;
+  ASSERT_TRUE(o->contains("position")) << id;
+  for (size_t i = 0; i < position.size(); ++i)
+    EXPECT_NEAR((*o)["position"][i].get<double>(), position[i].get<double>(), 1e-4)
+        << id << "[" << i << "]";
+}
+
 // Map row 0 is the north: cell (column, row) is world (column, height - 1 - row); an area sits
 // on its centre; the start moves the shared player, its destination and the camera.
 TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
@@ -142,14 +152,7 @@ TEST(LevelMapTest, CellsBecomeWorldPlacesNorthUp) {
       {"player", {1, 4, -1}},    // the start
       {"destination", {1, 4}},  {"camera", {1, 3.7, -10}},
   };
-  for (auto& c : cases) {
-    const Json* o = Object(map, c.id);
-    ASSERT_TRUE(o) << c.id;
-    ASSERT_TRUE(o->contains("position")) << c.id;
-    for (size_t i = 0; i < c.position.size(); ++i)
-      EXPECT_NEAR((*o)["position"][i].get<double>(), c.position[i].get<double>(), 1e-4)
-          << c.id << "[" << i << "]";
-  }
+  for (auto& c : cases) ExpectPlacedAt(map, c.id, c.position);
   EXPECT_EQ((*Object(map, "walker"))["components"][0]["fields"]["patrolPoint"],
             (Json{"walkerPoint1", "walkerPoint2"}));
   // The next level is the managers' override, not a copied object's field.
@@ -189,13 +192,7 @@ TEST(LevelMapTest, ACellHoldsTwoKitsARouteStartsOnItsZombieAndAShiftMovesOffTheC
       {"end", {8, 1}},   // beside the exit, on its cell
       {"Yard", {7, 3}},  // columns 5 to 8, rows 1 and 2, half a cell east and south
   };
-  for (auto& c : cases) {
-    const Json* o = Object(map, c.id);
-    ASSERT_TRUE(o) << c.id;
-    for (size_t i = 0; i < c.position.size(); ++i)
-      EXPECT_NEAR((*o)["position"][i].get<double>(), c.position[i].get<double>(), 1e-4)
-          << c.id << "[" << i << "]";
-  }
+  for (auto& c : cases) ExpectPlacedAt(map, c.id, c.position);
   const MapInstance* walker = nullptr;
   for (auto& i : map.instances)
     if (i.id == "walker") walker = &i;
