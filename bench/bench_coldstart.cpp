@@ -1,9 +1,10 @@
 // The game's windowed cold start against a bare SDL program, side by side in one run: each round
 // starts the bare program (bench/bare_window) and the game (`noctel --frames 1`, a fresh profile).
 // Both are timed the same way, from the launch to the moment their first frame's present
-// returns: each program writes that moment, on the monotonic clock, to the start trace file
-// (NOCTEL_START_TRACE) the bench gives it. The time to the process's exit is shown beside it,
-// and the game's steps on the way to its first frame, from the same trace.
+// returns (the game's is the black frame it shows as soon as its window opens): each program
+// writes that moment, on the monotonic clock, to the start trace file (NOCTEL_START_TRACE) the
+// bench gives it. The time to the first drawn frame (the game's logo) and to the process's exit
+// are shown beside it, and the game's steps on the way, from the same trace.
 // Needs a display (run it under xvfb-run); a machine without a sound device shows that the game
 // does not wait for one.
 //   bench_coldstart [rounds] [another noctel binary, to compare a change side by side]
@@ -95,17 +96,22 @@ std::string Load() {
 }
 
 // The figures of one program over the rounds.
+// The first present is the window's black frame where the program shows one ("blank"), else
+// its first drawn frame ("present"); the drawn frame is timed as well.
 struct Series {
-  std::vector<double> present, exit;
+  std::vector<double> present, drawn, exit;
   void Add(const Run& r) {
-    if (r.At("present") >= 0) present.push_back(r.At("present"));
+    const double first = r.At("blank") >= 0 ? r.At("blank") : r.At("present");
+    if (first >= 0) present.push_back(first);
+    if (r.At("present") >= 0) drawn.push_back(r.At("present"));
     exit.push_back(r.exitMs);
   }
   void Print(const char* what) const {
     if (!present.empty())
       std::printf(
-          "%-28s to the first present: median %6.1f ms (fastest %6.1f); to exit: %6.1f ms\n", what,
-          Median(present), Fastest(present), Median(exit));
+          "%-28s to the first present: median %6.1f ms (fastest %6.1f); to the first drawn "
+          "frame: %6.1f ms; to exit: %6.1f ms\n",
+          what, Median(present), Fastest(present), Median(drawn), Median(exit));
     else
       std::printf("%-28s to exit (no trace):   median %6.1f ms (fastest %6.1f)\n", what,
                   Median(exit), Fastest(exit));
@@ -187,9 +193,11 @@ int main(int argc, char** argv) {
               loadBefore.c_str(), Load().c_str());
   bareS.Print("bare SDL window, one frame");
   gameS.Print("noctel, first frame");
-  std::printf("ratio to the first present %.2f (goal at most 1.15); to exit %.2f\n",
-              Median(gameS.present) / Median(bareS.present),
-              Median(gameS.exit) / Median(bareS.exit));
+  std::printf(
+      "ratio to the first present %.2f (goal at most 1.15); to the first drawn frame %.2f; to "
+      "exit %.2f\n",
+      Median(gameS.present) / Median(bareS.present), Median(gameS.drawn) / Median(bareS.drawn),
+      Median(gameS.exit) / Median(bareS.exit));
   if (!other.empty()) {
     otherS.Print(other.c_str());
     if (!otherS.present.empty())
