@@ -245,13 +245,16 @@ TEST_F(Buttons, APanelOverTheButtonTakesTheTouch) {
   EXPECT_EQ(counter->count, 11);
 }
 
-TEST_F(Buttons, TapPressesTheButtonOfTheNamedObject) {
+TEST_F(Buttons, TapPressesTheButtonOfTheNamedObjectOrOfTheShownLabel) {
   EXPECT_EQ(TapAction("OkButton"), std::nullopt);
   EXPECT_EQ(counter->count, 11);
+  EXPECT_EQ(TapAction("OK"), std::nullopt);  // what the player reads on it
+  EXPECT_EQ(counter->count, 22);
   EXPECT_EQ(TapAction("Label"), "tap: \"Label\" has no Button");
-  EXPECT_EQ(TapAction("Nobody"), "tap: no active object named \"Nobody\"");
+  EXPECT_EQ(TapAction("Nobody"), "tap: no active object or button label \"Nobody\"");
   GameObject::Find("OkButton")->SetActive(false);
-  EXPECT_EQ(TapAction("OkButton"), "tap: no active object named \"OkButton\"");
+  EXPECT_EQ(TapAction("OkButton"), "tap: no active object or button label \"OkButton\"");
+  EXPECT_EQ(TapAction("OK"), "tap: no active object or button label \"OK\"");
 }
 
 TEST(Image, FillAndSlices) {

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptActions.h"
 #include "platform/ui/ButtonSound.h"
+#include "platform/ui/Text.h"
 
 namespace noctel {
 
@@ -27,11 +28,22 @@ Color Button::currentTint() const {
 }
 
 namespace {
+
+// A button shown with this label (its own or a child's text), for a script that names what it
+// sees rather than the object.
+GameObject* LabelledButton(const std::string& label) {
+  for (Button* b : FindObjectsOfType<Button>())
+    for (Text* t : b->gameObject().GetComponentsInChildren<Text>())
+      if (t->text == label) return &b->gameObject();
+  return nullptr;
+}
+
 [[maybe_unused]] const bool registered = [] {
   ScriptActions::Register("tap", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& name = a.args.at(0);
     GameObject* go = GameObject::Find(name);
-    if (!go) return "tap: no active object named \"" + name + "\"";
+    if (!go) go = LabelledButton(name);
+    if (!go) return "tap: no active object or button label \"" + name + "\"";
     Button* b = go->GetComponent<Button>();
     if (!b) return "tap: \"" + name + "\" has no Button";
     if (!b->Press()) return "tap: the button \"" + name + "\" is not interactable";
