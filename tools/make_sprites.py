@@ -759,7 +759,9 @@ def person(c):
     hands = circle(32, 15.5, 4.6)
     head = circle(32, 31, 8.3)
     shape = union(knees, back, arms, hands)
-    c.glow(grow(shape, 2), (0.5, 1, 0.65, 0.5), 5)
+    # the halo fades out before the sprite's edge, so that no square shows around it
+    halo = grow(shape, 1)
+    c.shade(lambda x, y: (0.5, 1, 0.65, 0.45 * (1 - smoothstep(0, 7, halo(x, y)))))
     c.fill(grow(union(shape, head), 1.6), OUTLINE)
     c.fill(knees, vgrad((0.3, 0.55, 0.9, 1), (0.2, 0.38, 0.7, 1), 15, 29))
     c.fill(back, vgrad(blanket, mix(blanket, (0, 0, 0, 1), 0.35), 28, 54))
