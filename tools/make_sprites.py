@@ -749,8 +749,29 @@ def player(c):
 
 @sprite("person", 64, 64)
 def person(c):
-    arms = [ellipse(14.5, 42, 4.8, 7, -10), ellipse(49.5, 42, 4.8, 7, 10)]
-    figure(c, (0.72, 0.95, 0.75, 1), (0.24, 0.66, 0.36, 1), (0.13, 0.32, 0.19, 1), arms)
+    # a survivor sits huddled, hugging the knees: a small round shape under a pale blanket, the
+    # opposite of a zombie's long reaching arms, and lit from within so it shows in the dark
+    skin = (0.93, 0.87, 0.8, 1)
+    blanket = (0.42, 0.95, 0.62, 1)
+    knees = union(circle(25.5, 22, 6.2), circle(38.5, 22, 6.2))
+    back = ellipse(32, 40, 17, 13.5)
+    arms = union(capsule(17.5, 36, 22, 19, 4), capsule(46.5, 36, 42, 19, 4))
+    hands = circle(32, 15.5, 4.6)
+    head = circle(32, 31, 8.3)
+    shape = union(knees, back, arms, hands)
+    # the halo fades out before the sprite's edge, so that no square shows around it
+    halo = grow(shape, 1)
+    c.shade(lambda x, y: (0.5, 1, 0.65, 0.45 * (1 - smoothstep(0, 7, halo(x, y)))))
+    c.fill(grow(union(shape, head), 1.6), OUTLINE)
+    c.fill(knees, vgrad((0.3, 0.55, 0.9, 1), (0.2, 0.38, 0.7, 1), 15, 29))
+    c.fill(back, vgrad(blanket, mix(blanket, (0, 0, 0, 1), 0.35), 28, 54))
+    c.fill(ring(grow(back, -2.5), 1.3), (0.85, 1, 0.9, 0.7))
+    c.fill(arms, mix(blanket, (1, 1, 1, 1), 0.25))
+    c.fill(hands, skin)
+    c.fill(grow(head, 0.8), OUTLINE)
+    c.fill(head, skin)
+    # the bowed head shows its hair, a fringe of face towards the knees
+    c.fill(inter(head, circle(32, 34.5, 7.8)), (0.42, 0.3, 0.2, 1))
 
 
 @sprite("zombie", 64, 64)

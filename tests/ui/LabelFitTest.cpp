@@ -16,6 +16,7 @@
 #include "core/CheckPoint.h"
 #include "core/GameManagement.h"
 #include "level/Parchment.h"
+#include "level/SurvivorsNeed.h"
 #include "meta/AchievementList.h"
 #include "meta/AchievementListener.h"
 #include "platform/Application.h"
@@ -190,6 +191,12 @@ class LabelFit : public ::testing::Test {
         MeasureKey(scene, *line, key, nullptr, prefix, suffix);
       done.insert(line);
     }
+
+    for (auto* need : FindObjectsOfType<SurvivorsNeed>(true))
+      if (Text* label = need->GetComponent<Text>()) {
+        MeasureKey(scene, *label, SurvivorsNeed::kMessageKey, nullptr, "", "3/3");
+        done.insert(label);
+      }
 
     for (Text* label : FindObjectsOfType<Text>(true)) {
       if (done.contains(label)) continue;

@@ -164,6 +164,16 @@ struct Spoken : ::testing::Test {
       if (r.source == Speech::kVoiceName) out.push_back(std::string(r.clip));
     return out;
   }
+  // What the voice said after the first `from` clips.
+  Names SaidSince(size_t from) {
+    Names all = Said();
+    return Names(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
+  }
+  // Lets the level's start be said to its end (a level that needs people says so first).
+  size_t SayTheStart() {
+    for (int i = 0; i < 600 && Speech::Busy(); ++i) t.Step();
+    return Said().size();
+  }
   Names SaidBy(std::string_view source) {
     Names out;
     for (const MixerRecord& r : Mixer().RecordsOf(MixerOp::OneShot))
@@ -214,22 +224,24 @@ TEST_F(Spoken, NothingIsSaidWhileSpeakingIsOff) {
 TEST_F(Spoken, AStatusLineOfTheLevelIsSaid) {
   PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
   LoadLevel("Lvl1");
+  const size_t start = SayTheStart();
   FindObjectOfType<SystemInfoTxt>()->UpdateText(TextLocaliserUI::Localised("Checkpoint_id", ""));
   t.Step();
-  EXPECT_EQ(Said(), Names{"Checkpoint_id"}) << Log();
+  EXPECT_EQ(SaidSince(start), Names{"Checkpoint_id"}) << Log();
 }
 
 TEST_F(Spoken, AParchmentIsSaidAsItsWritingTypesOut) {
   PlayerPrefs::SetInt(Speech::kSpeakTextsKey, 1);
   LoadLevel("Lvl1");
+  const size_t start = SayTheStart();
   Parchment* parchment = FindObjectOfType<Parchment>(true);
   ASSERT_TRUE(parchment);
   parchment->RevealWrittings("Parchment1_id");
   t.StepSeconds(1);
   // The panel opens with its one button; the writing waits for the braille to fade.
-  EXPECT_EQ(Said(), Names{"Close_id"}) << Log();
+  EXPECT_EQ(SaidSince(start), Names{"Close_id"}) << Log();
   t.StepSeconds(0.5);
-  EXPECT_EQ(Said(), (Names{"Close_id", "Parchment1_id"})) << Log();
+  EXPECT_EQ(SaidSince(start), (Names{"Close_id", "Parchment1_id"})) << Log();
 }
 
 TEST_F(Spoken, APressedButtonSaysItsLabelEvenAsTheSceneChanges) {
@@ -442,7 +454,8 @@ TEST_F(Spoken, AudioOnlyTellsTheBeaconCountAtTheLevelsStartOneClipAfterTheOther)
   LoadLevel("Lvl1");
   EXPECT_EQ(Said(), Names{"Beacons_id"}) << Log();
   t.StepSeconds(1.5);
-  EXPECT_EQ(Said(), (Names{"Beacons_id", "num_3"})) << Log();
+  // then the level's need, after the count
+  EXPECT_EQ(Said(), (Names{"Beacons_id", "num_3", "KeyNeed_id"})) << Log();
 }
 
 // The very first start, in the device's language.
