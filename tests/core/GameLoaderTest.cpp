@@ -113,16 +113,17 @@ TEST_F(GameLoaderScene, FirstRunStartsANewGameAfterTwoSeconds) {
   t.StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Tutorial");
   // The new game starts with the tutorial: the scene's copy of the reminders manager gives way
-  // to the run's own, its player motor announces the start, the welcome panel and the menu
-  // button show their labels, the level flow names the player, the first step starts.
+  // to the run's own, the level flow names the player, its player motor announces the start,
+  // the welcome panel and the level's bar show their labels, the shop readies its videos, the
+  // first step starts.
   EXPECT_EQ(t.LogLines(),
             (std::vector<std::string>{
                 "Load The Scene", "level: Tutorial", "3", "souls Zqqq", "ssss: Zqqq",
-                "PlayerData is destroyed",
+                "PlayerData is destroyed", "Player :Player (GameObject)",
                 "Analytics=>Start Level Called, for level Tutorial_" + v + "(" + id + "_Tutorial_" +
                     v + ")",
-                "You cannot see. With every step, you click your tongue.", "OK",
-                "Player :Player (GameObject)", "Menu",
+                "You cannot see. With every step, you click your tongue.", "OK", "Menu",
+                "Analizing Zqqq", "Initializing ad", "Place a beacon", "Shop",
                 "Analytics=>StoryStep : " + id + "_Tutorial_" + v + "_Welcome_start"}));
   EXPECT_EQ(PlayerPrefs::GetString("level"), "Tutorial");
   EXPECT_EQ(PlayerPrefs::GetInt("balise"), 3);

@@ -125,17 +125,29 @@ TEST(GameStartRun, FirstRunThenReturns) {
 TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
   TempFolder dir;
   const std::vector<std::pair<double, std::string>> seen = {
-      {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {44, "Tutorial"}, {45, "Lvl1"}};
-  std::string script =
-      "8 tap OkButton\n9 swipe right\n10 swipe right\n10.5 swipe right\n11 swipe right\n11.5 swipe "
-      "right\n"
-      "44.1 tap TutorialContinue\n";
+      {3, "Logo"}, {5, "Loader"}, {7.5, "Tutorial"}, {30, "Tutorial"}, {31, "Lvl1"}};
+  std::string script = "8 tap OkButton\n";
+  // The way to the exit: the corridor, past the zombie's cell and the loot room, to the survivor,
+  // through the door that opens for her (a pause while it slides), to the exit.
+  double at = 9;
+  for (auto [dir, times] : std::vector<std::pair<std::string, int>>{{"right", 6},
+                                                                    {"up", 7},
+                                                                    {"left", 6},
+                                                                    {"up", 3},
+                                                                    {"right", 3},
+                                                                    {"up", 2},
+                                                                    {"", 3},
+                                                                    {"up", 2},
+                                                                    {"right", 2}})
+    for (int i = 0; i < times; ++i, at += 0.5)
+      if (!dir.empty()) script += std::to_string(at) + " swipe " + dir + "\n";
+  script += "30.1 tap TutorialContinue\n";
   for (size_t i = 0; i < seen.size(); ++i)
     script += std::to_string(seen[i].first) + " dump " +
               (dir.path() / ("at" + std::to_string(i) + ".json")).string() + "\n";
   WriteFile(dir.path() / "run.script", script);
   const std::string log = testing_support::RunGameOk(
-      "--headless --profile " + (dir.path() / "P").string() + " --seconds 46 --script " +
+      "--headless --profile " + (dir.path() / "P").string() + " --seconds 32 --script " +
           (dir.path() / "run.script").string(),
       dir.path());
   std::vector<Json> states;
@@ -143,8 +155,8 @@ TEST(GameStartRun, NewPlayerGoesThroughTheTutorialIntoTheFirstLevel) {
     states.push_back(Json::parse(ReadFile(dir.path() / ("at" + std::to_string(i) + ".json"))));
     EXPECT_EQ(states.back()["scene"], seen[i].second) << "at " << seen[i].first << " s\n" << log;
   }
-  EXPECT_FALSE(ObjectActive(states[2], "TutorialContinue"));
-  EXPECT_TRUE(ObjectActive(states[3], "TutorialContinue")) << "the last step offers the way on";
+  EXPECT_FALSE(ObjectActive(states[2], "TutorialEnd"));
+  EXPECT_TRUE(ObjectActive(states[3], "TutorialEnd")) << "the win offers the way on";
   EXPECT_NE(log.find("Launched action Move"), std::string::npos);
   // The tutorial's first walk is the walk in the dark; the free way on stores nothing more.
   EXPECT_EQ(Prefs(dir, "get WalkShadow"), "1\n");

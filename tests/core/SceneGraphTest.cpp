@@ -166,6 +166,16 @@ TEST(SceneGraph, EscapeClosesWhatATapOpened) {
       };
       if (after.scene != scene || std::none_of(after.buttons.begin(), after.buttons.end(), isNew))
         continue;
+      // A tap that closed the panel it was on (the tutorial's welcome) uncovers what was under
+      // it; there is nothing left for Escape to close.
+      const std::string& tapped = start.buttons[static_cast<size_t>(i)];
+      auto kept = [&](const std::string& b) {
+        return std::find(after.buttons.begin(), after.buttons.end(), b) != after.buttons.end();
+      };
+      if (!kept(tapped) &&
+          std::all_of(start.buttons.begin(), start.buttons.end(),
+                      [&](const std::string& b) { return b == tapped || kept(b); }))
+        continue;
       ++opened;
       const Outcome back = Play(scene, true, {i, kEscape});
       EXPECT_EQ(back.scene, scene)

@@ -421,25 +421,32 @@ TEST_F(Spoken, TheTutorialSaysEveryStepsTextInEachLanguage) {
     ASSERT_TRUE(hints);
     for (auto* text : hints->GetComponentsInChildren<TextLocaliserUI>())
       if (!text->gameObject().GetComponentInParent<Button>()) shownAtStart.insert(text->key);
+    // A step without a line only waits for the player, with the hint before it still up.
     Names voices;
     for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
       ScenarioManagement& step = tutorial->scenarioManager[i];
-      voices.push_back(step.voiceKey);
-      auto clip = tutorial->VoiceOf(step);
-      ASSERT_TRUE(clip) << "step " << i << " says nothing";
-      EXPECT_EQ(clip->path(), ClipFile(language, step.voiceKey)) << "step " << i;
       std::set<std::string> shown = i == 0 ? shownAtStart : std::set<std::string>{};
       for (const Ref<GameObject>& go : step.goToShow)
         if (go)
           for (auto* text : go->GetComponentsInChildren<TextLocaliserUI>(true))
             if (!text->gameObject().GetComponentInParent<Button>()) shown.insert(text->key);
+      if (step.voiceKey.empty()) {
+        EXPECT_EQ(shown, std::set<std::string>{})
+            << "step " << i << " shows a text it does not say";
+        continue;
+      }
+      voices.push_back(step.voiceKey);
+      auto clip = tutorial->VoiceOf(step);
+      ASSERT_TRUE(clip) << "step " << i << " says nothing";
+      EXPECT_EQ(clip->path(), ClipFile(language, step.voiceKey)) << "step " << i;
       for (const std::string& key : shown)
         EXPECT_EQ(key, step.voiceKey) << "step " << i << " shows a text it does not say";
     }
     // Played through, a step at a time: each line is heard as its step begins.
-    for (size_t i = 0; i < tutorial->scenarioManager.size(); ++i) {
+    for (size_t i = 0, said = 0; i < tutorial->scenarioManager.size(); ++i) {
       t.Step();
-      EXPECT_EQ(SaidBy("Tutorial").size(), i + 1) << Log();
+      if (!tutorial->scenarioManager[i].voiceKey.empty()) ++said;
+      EXPECT_EQ(SaidBy("Tutorial").size(), said) << "step " << i << ": " << Log();
       tutorial->scenarioManager[i].endScenario = true;
       t.Step();
     }
