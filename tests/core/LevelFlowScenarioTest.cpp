@@ -46,8 +46,9 @@ TEST(FirstLevelFlow, AfterDeathTheRestartButtonStartsTheLevelAgain) {
   auto r = PlayLevel(
       "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.6 dump DUMP0\n"
       "1.7 swipe up\n1.8 swipe up\n2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe "
-      "right\n"
-      "10.0 dump DUMP1\n10.1 tap RestartButton\n10.5 dump DUMP2\n10.6 quit\n",
+      "right\n3.3 swipe right\n3.6 swipe right\n3.9 swipe right\n4.2 swipe right\n4.5 swipe up\n"
+      "4.8 swipe right\n"
+      "8.6 dump DUMP1\n8.7 tap RestartButton\n9.1 dump DUMP2\n9.2 quit\n",
       3);
   // In the store room's checkpoint area: its name rises on the status text.
   Json store = ObjectNamed(r.dumps[0], "Player");
@@ -101,28 +102,17 @@ TEST(FirstLevelFlow, AReturnToTheCheckpointPutsThePlayerInTheStoreRoomAndTheSurv
   const auto left = [](PlayerMotor& m) { m.GoLeft(); };
   const auto up = [](PlayerMotor& m) { m.GoUp(); };
   const auto down = [](PlayerMotor& m) { m.GoDown(); };
-  l.PlayUntil(10, {{0.5, right},
-                   {0.6, right},
-                   {0.7, down},
-                   {0.8, down},
-                   {0.9, down},
-                   {1.0, left},
-                   {2.5, right},
-                   {2.6, up},
-                   {2.7, up},
-                   {2.8, up},
-                   {3.1, right},
-                   {3.4, right},
-                   {3.7, right},
-                   {4.0, right}});
+  l.PlayUntil(9, {{0.5, right}, {0.6, right}, {0.7, down},  {0.8, down},  {0.9, down},
+                  {1.0, left},  {2.5, right}, {2.6, up},    {2.7, up},    {2.8, up},
+                  {3.1, right}, {3.4, right}, {3.7, right}, {4.0, right}, {4.3, right},
+                  {4.6, right}, {4.9, right}, {5.2, right}, {5.5, up},    {5.8, right}});
   GameObject& player = l.Named("Player");
   GameObject& survivor = l.Named("Survivor (store)");
   GameObject& zombie = l.Named("Hall Zombie");
   Life& life = *player.GetComponent<Life>();
   Life& survivorLife = *survivor.GetComponentInChildren<Life>();
   ASSERT_EQ(CheckPoint::checkPoint->checkPos, (Vec2{5, 3}));
-  ASSERT_TRUE(life.dead);
-  ASSERT_TRUE(survivorLife.dead);
+  ASSERT_TRUE(life.dead);  // the survivor behind, at the hall's end, is left alive to follow
   ASSERT_TRUE(GameObject::Find("LoosePanel"));
   ASSERT_EQ(PlayerMotor::playerMotor->personSaved.size(), 1u);
   const Vec3 zombieAt = zombie.transform.position();

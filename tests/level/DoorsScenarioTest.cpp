@@ -1,7 +1,7 @@
 // The first level played to its end in a world of the shipped level, by the motor's own steps at
-// fixed times: the store survivor, then the study survivor past the west end of the hall zombie's
-// round; a wait in the study while the zombie walks its round; then down to the cellar door, which
-// opens for the two, and through the cellar to the exit door, which takes them and wins.
+// fixed times: the store survivor, then the study survivor through the hall, west of the hall
+// zombie's round at its east end; then down to the cellar door, which opens for the store
+// survivor, and through the cellar to the exit door, which takes both and wins.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,23 +57,37 @@ struct FirstLevel {
 constexpr auto R = &PlayerMotor::GoRight, L = &PlayerMotor::GoLeft, U = &PlayerMotor::GoUp,
                D = &PlayerMotor::GoDown;
 
-TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
+TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorForOneDeliverThemAtTheExitAndWin) {
   FirstLevel l;
   auto& door = *l.Named("Cellar Door").GetComponent<DoorLocked>();
   auto& exit = *l.Named("Exit Door").GetComponent<DoorReveal>();
   auto& motor = *PlayerMotor::playerMotor;
   ASSERT_EQ(AstarPath::active->GridRows()[11 - 4][11], '#');  // the cellar door shuts the doorway
 
-  // The store survivor, then the study survivor behind the zombie's back.
-  l.PlayUntil(10.5, {{0.5, R}, {0.8, R}, {1.1, D}, {1.4, D}, {1.7, D}, {2.0, L}, {5.0, R}, {5.3, U},
-                     {5.6, U}, {5.9, U}, {6.2, R}, {6.5, R}, {6.8, R}, {7.1, U}, {7.4, U}, {7.7, U},
-                     {8.0, R}, {8.3, R}, {8.6, R}, {8.9, R}, {9.2, R}, {9.5, U}});
+  // The store survivor, then the study survivor, out of the zombie's way.
+  l.PlayUntil(10.5, {{0.5, R},
+                     {0.8, R},
+                     {1.1, D},
+                     {1.4, D},
+                     {1.7, D},
+                     {2.0, L},
+                     {5.0, R},
+                     {5.3, U},
+                     {5.6, U},
+                     {5.9, U},
+                     {6.2, R},
+                     {6.5, R},
+                     {6.8, R},
+                     {7.1, U},
+                     {7.4, U},
+                     {7.7, U},
+                     {8.0, R},
+                     {8.3, U}});
   ASSERT_EQ(motor.personSaved.size(), 2u);
   ASSERT_FALSE(l.Named("Player").GetComponent<Life>()->dead);
 
-  // Down to the cellar door while the zombie waits at the east end of its round; the first touch
-  // comes before the click's waves have found the door, so the player steps back and touches it
-  // again, then waits above the round, out of reach, while the zombie walks back west under him.
+  // Out of the study and down the hall to the cellar door, three cells west of the zombie's
+  // round; the door opens for the store survivor alone, while the study survivor stands by.
   int winFrames = 0, creditOpenings = 0;
   bool creditsWereOpen = false;
   auto watch = [&] {
@@ -82,27 +96,17 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorDeliverThemAtTheExitAndWin) {
     creditOpenings += open && !creditsWereOpen;
     creditsWereOpen = open;
   };
-  l.PlayUntil(18.8,
-              {{15.5, D},
-               {15.8, L},
-               {16.1, D},
-               {16.4, D},
-               {16.7, L},
-               {17.0, D},
-               {17.3, U},
-               {17.6, D},
-               {17.9, U}},
+  l.PlayUntil(19.4, {{14.3, R}, {14.6, D}, {14.9, D}, {15.2, R}, {15.5, D}, {17.0, D}, {17.3, D}},
               watch);
   EXPECT_TRUE(door.doorIsRevealed);
   EXPECT_TRUE(door.doorUnlocked);
-  EXPECT_EQ(door.keyFound, 2);
+  EXPECT_EQ(door.keyFound, 1);
   EXPECT_EQ(l.Named("Cellar Door Leaf").transform.position(), (Vec3{12, 4, 0}));
   EXPECT_EQ(AstarPath::active->GridRows()[11 - 4][11], '.');
 
-  // Behind the zombie's back, through the cellar to the exit: revealed by the click of the step
-  // before, it takes both.
+  // Through the cellar to the exit: revealed by the click of the step before, it takes both.
   Analytics::ReadLog();
-  l.PlayUntil(22, {{19.0, D}, {19.3, D}, {19.6, D}, {19.9, D}, {20.2, R}, {20.5, R}}, watch);
+  l.PlayUntil(22, {{19.5, D}, {19.8, D}, {20.1, D}, {20.4, R}, {20.7, R}, {21.0, R}}, watch);
   EXPECT_TRUE(exit.doorIsRevealed);
   EXPECT_TRUE(exit.WinStatus());
   EXPECT_EQ(exit.keyFound, 2);

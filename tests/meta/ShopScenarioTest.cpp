@@ -29,17 +29,19 @@ std::vector<std::string> StatusLines(const Json& dump) {
   return out;
 }
 
-// Into the store room's checkpoint area (5, 3), then back up into the hall and east onto the hall
-// zombie's round to die (at about 7.6 s; the defeat panel shows 2 s later).
+// Into the store room's checkpoint area (5, 3), then back up into the hall and east to its end,
+// into the hall zombie's round, to die (at about 4.8 s; the defeat panel shows 2 s later).
 constexpr const char* kToTheStoreRoomAndDeath =
     "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n1.7 swipe up\n1.8 swipe up\n"
-    "2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe right\n";
+    "2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n3.0 swipe right\n3.3 swipe right\n"
+    "3.6 swipe right\n3.9 swipe right\n4.2 swipe right\n4.5 swipe right\n";
 
 TEST(FirstLevelShop, ABeaconBoughtAndPlacedIsWhereThePaidReturnAfterDeathLeads) {
   auto r = PlayLevel(
       "0.3 tap ShopButton\n0.4 tap BuyBeaconButton\n0.5 tap CloseShop\n"
       "0.6 swipe right\n0.7 swipe right\n1.3 tap PlaceBeaconButton\n1.4 dump DUMP0\n"
-      "1.5 swipe right\n1.6 swipe right\n1.7 swipe right\n1.8 swipe right\n10.0 dump DUMP1\n"
+      "1.5 swipe right\n1.8 swipe right\n2.1 swipe right\n2.4 swipe right\n2.7 swipe right\n"
+      "3.0 swipe right\n3.3 swipe right\n3.6 swipe right\n3.9 swipe right\n10.0 dump DUMP1\n"
       "10.1 tap CheckpointButton\n10.1 dump DUMP2\n10.3 quit\n",
       3, "--lang en", {"ssss string Zqqq", "balise int 0"});
   const Json& placed = r.dumps[0];

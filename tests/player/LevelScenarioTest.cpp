@@ -97,12 +97,12 @@ TEST(FirstLevel, OnBloodFloorEachStepMakesOneRedSplash) {
     EXPECT_EQ(Fields(s, "SpriteRenderer")["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
 }
 
-// Walking east along the hall, the player comes up to the west end of the hall zombie's round.
+// Walking east to the end of the hall, the player comes up beside the hall zombie's round.
 TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
   auto d = Play(
-      "0.4 dump DUMP0\n0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.6 "
-      "dump DUMP1\n"
-      "1.7 swipe right\n2.4 dump DUMP2\n2.5 quit\n",
+      "0.4 dump DUMP0\n0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n"
+      "1.7 swipe right\n2.0 swipe right\n2.3 swipe right\n2.6 swipe right\n2.9 swipe right\n"
+      "3.2 dump DUMP1\n3.2 swipe right\n4.2 dump DUMP2\n4.3 quit\n",
       3);
   std::vector<std::string> rates;
   for (auto& dump : d)
@@ -114,25 +114,25 @@ TEST(FirstLevel, TheHeartbeatQuickensAsTheHallZombieComes) {
   // Nobody clicked: the listening zombie keeps to its room.
   Json blood = Objects(d[2], "Blood Room Zombie").at(0);
   EXPECT_EQ(Fields(blood, "ZombiePatrol")["track"], false);
-  EXPECT_NEAR(Pos(blood)[1], 10, 1e-3);
+  EXPECT_NEAR(Pos(blood)[0], 6, 1e-3);
 }
 
-// Stepping into the blood room brings the player into the listening zombie's range while the
-// click is still audible: it leaves its round for where the player clicked.
+// Walking across the blood room up to its far corner brings the player into the listening
+// zombie's hearing while the click is still audible: it leaves its round for where it heard it.
 TEST(FirstLevel, AClickHeardByTheListeningZombieSendsItAfterThePlayer) {
   auto d = Play(
-      "0.5 swipe up\n0.8 swipe up\n1.1 swipe up\n1.4 swipe right\n1.7 dump DUMP0\n3.5 dump "
-      "DUMP1\n3.6 quit\n",
+      "0.5 swipe up\n0.8 swipe up\n1.1 swipe up\n1.4 swipe right\n1.7 swipe right\n2.0 swipe "
+      "right\n2.3 dump DUMP0\n4.6 dump DUMP1\n4.7 quit\n",
       2);
   Json zombie = Objects(d[0], "Blood Room Zombie").at(0);
   EXPECT_EQ(Fields(zombie, "ZombiePatrol")["track"], true);
   EXPECT_EQ(Fields(Objects(d[0], "Player").at(0), "Sonar")["playerEcholocate"],
             false);  // the click is spent
   std::vector<float> sound = Pos(Objects(d[0], "Blood Room Zombie Sound").at(0));
-  EXPECT_NEAR(sound[0], 3, 0.1);
+  EXPECT_NEAR(sound[0], 5, 0.2);
   EXPECT_NEAR(sound[1], 8, 1e-3);
   std::vector<float> later = Pos(Objects(d[1], "Blood Room Zombie").at(0));
-  EXPECT_LT(later[0], 4.5f);  // off its round at the room's far end, after the player
+  EXPECT_LT(later[0], 5.5f);  // off its round in the room's far corner, after the player
   EXPECT_NEAR(later[1], 8, 0.1);
   EXPECT_EQ(Objects(d[1], "Hall Zombie").size(), 1u);
   EXPECT_EQ(Fields(Objects(d[1], "Hall Zombie").at(0), "ZombiePatrol")["track"],

@@ -23,7 +23,7 @@ Played Play(const std::string& script, int dumps) {
 // back right: the survivor has joined and walks after the player.
 TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
   Played r = Play(
-      "0.5 swipe right\n0.6 swipe right\n0.7 swipe down\n0.8 swipe down\n0.9 swipe down\n1.0 swipe "
+      "0.5 swipe right\n0.8 swipe right\n1.1 swipe down\n1.4 swipe down\n1.7 swipe down\n2.0 swipe "
       "left\n"
       "1.5 dump DUMP0\n3.0 dump DUMP1\n3.1 swipe right\n4.0 dump DUMP2\n4.1 quit\n",
       3);
@@ -52,12 +52,14 @@ TEST(FirstLevelRescue, ThePlayerReachesTheStoreSurvivorWhoThenFollows) {
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[2], "Player"), "Life")["dead"], false);
 }
 
-// Walking east along the hall into the hall zombie's round, the player is walked into.
+// Walking east to the end of the hall, into the hall zombie's round, the player meets it coming
+// down.
 TEST(FirstLevelRescue, TheHallZombiesTouchKillsThePlayerAndTheDefeatPanelFollowsTheFade) {
   Played r = Play(
       "0.5 swipe right\n0.8 swipe right\n1.1 swipe right\n1.4 swipe right\n1.5 dump DUMP0\n1.7 "
       "swipe right\n"
-      "2.0 swipe right\n2.3 swipe right\n3.0 dump DUMP1\n5.0 dump DUMP2\n5.1 quit\n",
+      "2.0 swipe right\n2.3 swipe right\n2.6 swipe right\n2.9 swipe right\n3.2 swipe right\n"
+      "3.5 swipe right\n3.9 dump DUMP1\n5.9 dump DUMP2\n6.0 quit\n",
       3);
   EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], false);
   EXPECT_EQ(ComponentOf(ObjectNamed(r.dumps[0], "DeathOverlay"), "Image")["enabled"], false);
