@@ -120,8 +120,9 @@ TEST(FirstLevelDoors, RescueBothOpenTheCellarDoorForOneDeliverThemAtTheExitAndWi
   // Each delivery is a checkpoint where the player was on arriving in the door's range.
   EXPECT_NEAR(CheckPoint::checkPoint->checkPos.y, 2, 1e-3);
   EXPECT_GT(CheckPoint::checkPoint->checkPos.x, 12.5f);
-  EXPECT_EQ(l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay->text,
-            "Checkpoint reached");
+  const auto& status = l.Named("SystemInfo").GetComponent<SystemInfoTxt>()->textToDisplay;
+  ASSERT_NE(status.get(), nullptr) << "no status line shown at the win";
+  EXPECT_EQ(status->text, "Checkpoint reached");
 
   // No credits either, in any later frame: they belong to the last level.
   EXPECT_GT(winFrames, 30);
