@@ -70,7 +70,7 @@ TEST(FirstLevelShop, ABeaconBoughtAndPlacedIsWhereThePaidReturnAfterDeathLeads) 
   EXPECT_EQ(Count(r.log, "Go to Check Point\n"), 1u);
 }
 
-TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySouls) {
+TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySoulsAndGreyedBelow) {
   const struct {
     const char* stored;  // scrambled
     bool back;
@@ -82,6 +82,9 @@ TEST(FirstLevelShop, TheReturnToTheCheckpointIsBoughtWithThreeHundredAndFiftySou
                       "10.0 dump DUMP0\n10.1 tap CheckpointButton\n10.3 dump DUMP1\n10.4 quit\n",
                   2, "--lang en", {std::string("ssss string ") + c.stored});
     ASSERT_EQ(Fields(ObjectNamed(r.dumps[0], "Player"), "Life")["dead"], true) << r.log;
+    // Too few souls: the button is greyed before it is pressed, as the shop says nothing.
+    EXPECT_EQ(Fields(ObjectNamed(r.dumps[0], "CheckpointButton"), "Button")["interactable"], c.back)
+        << c.stored;
     const Json& after = r.dumps[1];
     Json player = ObjectNamed(after, "Player");
     EXPECT_EQ(Fields(player, "Life")["dead"], !c.back) << c.stored;
