@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchProfile.h"
+#include "enemies/Kill.h"
 #include "enemies/ZombiePatrol.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -27,7 +28,6 @@
 #include "platform/nav/AIPath.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/render/Screen.h"
-#include "player/Kill.h"
 #include "player/PlayerMotor.h"
 
 namespace noctel {

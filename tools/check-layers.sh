@@ -25,14 +25,14 @@ rank() {
 declare -A rankOf
 for l in "${layers[@]}"; do rankOf[$l]=$(rank "$l"); done
 
-declare -A allowed
+declare -A allowed=()
 while read -r file include; do
   [ -z "${file:-}" ] || [ "${file:0:1}" = "#" ] && continue
   allowed["$file $include"]=1
 done <"$known"
 
 fail=0
-declare -A seen
+declare -A seen=()
 while IFS=: read -r file line text; do
   include=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
   from=$(cut -d/ -f2 <<<"$file")

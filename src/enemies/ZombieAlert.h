@@ -9,6 +9,7 @@
 
 #include "enemies/LayerMaskList.h"
 #include "enemies/ZombiePatrol.h"
+#include "level/ChaseSenses.h"
 #include "platform/Reflection.h"
 #include "platform/SceneFile.h"
 #include "platform/audio/AudioSource.h"
@@ -18,7 +19,7 @@
 
 namespace noctel {
 
-class ZombieAlert : public Component {
+class ZombieAlert : public Component, public ChaseSenses {
   NOCTEL_COMPONENT(ZombieAlert)
  public:
   static constexpr float kEarOffset = 0.25f;        // the ear sits up and right of the zombie
@@ -41,7 +42,7 @@ class ZombieAlert : public Component {
   float currentTimerLeft = 0;
   Ref<Collider2D> ennemyOnRange;
 
-  void SetRadius(float radius_i) { radius = radius_i; }
+  void SetRadius(float radius_i) override { radius = radius_i; }
 
   void Start() override;
   void Update() override;

@@ -74,12 +74,9 @@ void Chest::OnTriggerEnter2D(Collider2D& other) {
 }
 
 Routine Chest::RevealChest() {
-  float timer = 0;
-  do {
-    timer += Time::deltaTime();
-    if (Material* m = mat()) m->SetFloat("_FadeAmount", 1 - timer / kRevealSeconds);
-    co_await NextFrame();
-  } while (timer <= kRevealSeconds);
+  co_await UntilPast(kRevealSeconds, [this](float elapsed) {
+    if (Material* m = mat()) m->SetFloat("_FadeAmount", 1 - elapsed / kRevealSeconds);
+  });
   canOpenChest = true;
 }
 

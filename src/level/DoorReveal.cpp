@@ -1,7 +1,7 @@
 #include "level/DoorReveal.h"
 
-#include "core/CheckPoint.h"
 #include "core/KeyPref.h"
+#include "level/CheckPoint.h"
 #include "level/LevelText.h"
 #include "level/PlayerRange.h"
 #include "meta/Achievement.h"

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "core/CheckPoint.h"
 #include "core/KeyPref.h"
 #include "core/PlayerPrefSave.h"
+#include "level/CheckPoint.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 #include "level/cutscene.h"
 
-#include "enemies/ZombieAlert.h"
+#include "level/ChaseSenses.h"
 #include "platform/World.h"
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/nav/AIPath.h"
@@ -19,7 +19,7 @@ void cutscene::Start() {
   if (personToSave)
     if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(0);
   if (creature)
-    if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(0);
+    if (auto* alert = creature->GetComponent<ChaseSenses>()) alert->SetRadius(0);
   audioSource = GetComponent<AudioSource>();
   if (personToSave) personLife_ = personToSave->GetComponentInChildren<Life>(true);
 }
@@ -59,7 +59,7 @@ void cutscene::OnTriggerEnter2D(Collider2D& other) {
   if (personToSave)
     if (auto* alert = personToSave->GetComponent<SaveAlert>()) alert->SetRadius(kPersonRadius);
   if (creature)
-    if (auto* alert = creature->GetComponent<ZombieAlert>()) alert->SetRadius(kCreatureRadius);
+    if (auto* alert = creature->GetComponent<ChaseSenses>()) alert->SetRadius(kCreatureRadius);
   if (audioSource) audioSource->PlayOneShot(clipToPlay);
 }
 

@@ -211,32 +211,18 @@ Routine AchievementListener::PopUpUnlockedAchievement() {
   if (audioSource && achievementClip) audioSource->PlayOneShot(achievementClip);
   Speech::Speak("AchievementUnlocked_id");
   Speech::Speak(shown.title);
-  float timer = 0;
-  while (timer < kSlide) {
-    SetPanel(Slide(kHidden, kShown, timer / kSlide));
-    co_await NextFrame();
-    timer += static_cast<float>(Time::deltaTime());
-  }
+  co_await FromStart(kSlide, [this](float t) { SetPanel(Slide(kHidden, kShown, t)); });
   SetPanel(kShown);  // rests in full view
   StartCoroutine(ShowAchievement());
 }
 
 Routine AchievementListener::ShowAchievement() {
-  float timer = 0;
-  while (timer < kStay) {
-    co_await NextFrame();
-    timer += static_cast<float>(Time::deltaTime());
-  }
+  co_await ForSecondsFromNextFrame(kStay);
   StartCoroutine(DePopUpUnlockedAchievement());
 }
 
 Routine AchievementListener::DePopUpUnlockedAchievement() {
-  float timer = 0;
-  while (timer < kSlide) {
-    SetPanel(Slide(kShown, kHidden, timer / kSlide));
-    co_await NextFrame();
-    timer += static_cast<float>(Time::deltaTime());
-  }
+  co_await FromStart(kSlide, [this](float t) { SetPanel(Slide(kShown, kHidden, t)); });
   SetPanel(kHidden);
   if (!popUps_.empty()) popUps_.pop_front();
   popping_ = false;

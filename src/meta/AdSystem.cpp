@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "core/Encrpt.h"
-#include "core/GameManagement.h"
 #include "meta/BeaconStock.h"
 #include "meta/GoogleServices.h"
+#include "meta/LevelFlow.h"
 #include "meta/SoulsBalance.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -87,7 +87,7 @@ bool AdSystem::CanReward(const std::string& placement) const {
   // A video watched for nothing is a failure shown as a success: without a listener no reward
   // would come, and without the level's part that gives it, neither.
   if (!listening_) return false;
-  GameManagement* flow = GameManagement::gameManagement.get();
+  LevelFlow* flow = FindLevelFlow();
   if (placement == SaveAndLoadAd) return flow && flow->HasSceneToLoad();
   if (placement == SaveCheckPoint) return flow != nullptr;
   if (placement == GetBeacon) return FindObjectOfType<BeaconStock>() != nullptr;
@@ -135,10 +135,10 @@ void AdSystem::OnAdsDidFinish(const std::string& placementId, ShowResult result)
   if (result != ShowResult::Finished) return;
   if (placementId == SaveAndLoadAd) {
     Debug::Log("Playing RewardedVideo");
-    if (GameManagement* flow = GameManagement::gameManagement.get()) flow->SaveAndLoadScene();
+    if (LevelFlow* flow = FindLevelFlow()) flow->SaveAndLoadScene();
   } else if (placementId == SaveCheckPoint) {
     Debug::Log("Playing RewardedVideo");
-    if (GameManagement* flow = GameManagement::gameManagement.get()) flow->GoToCheckPoint();
+    if (LevelFlow* flow = FindLevelFlow()) flow->GoToCheckPoint();
   } else if (placementId == GetBeacon) {
     if (BeaconStock* beacons = FindObjectOfType<BeaconStock>()) beacons->UpdateQty();
   } else if (placementId == GetMore) {

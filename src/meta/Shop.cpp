@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "core/Encrpt.h"
-#include "core/GameManagement.h"
 #include "meta/BeaconStock.h"
 #include "meta/GoogleServices.h"
+#include "meta/LevelFlow.h"
 #include "meta/SoulsBalance.h"
 #include "platform/Log.h"
 #include "ui/Speech.h"
@@ -50,7 +50,7 @@ void Shop::SaveAndContinue() {
     }
     return;
   }
-  GameManagement* flow = GameManagement::gameManagement.get();
+  LevelFlow* flow = FindLevelFlow();
   // The price is taken only for a save that leads somewhere.
   if (!flow || !flow->HasSceneToLoad()) {
     Debug::LogError("Shop: SaveAndContinue: no next level to save and load; no souls taken");
@@ -65,7 +65,7 @@ void Shop::SaveAndContinue() {
 void Shop::GoCheckPoint() {
   const std::optional<int> held = HeldSouls();
   if (!held || *held < kCheckPointPrice) return;
-  GameManagement* flow = GameManagement::gameManagement.get();
+  LevelFlow* flow = FindLevelFlow();
   if (!flow) {
     Debug::LogError("Shop: GoCheckPoint: no GameManagement in this level; no souls taken");
     return;

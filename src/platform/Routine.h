@@ -154,6 +154,44 @@ inline auto ForSeconds(float seconds) {
   return Over(seconds, [](float) {});
 }
 
+// co_await FromStart(seconds, [&](float progress) { ... }); calls back with 0 at once; from the
+// next frame on adds each frame's time and calls back with the time so far over `seconds` while
+// that is under 1; over in the first frame whose sum reaches `seconds`, without a call then (at
+// once when `seconds` is 0 or less). For what shows its first pose in the frame it starts.
+template <class PerFrame>
+auto FromStart(float seconds, PerFrame perFrame) {
+  return detail::StepAwaiter{[seconds, perFrame, elapsed = 0.f, started = false]() mutable {
+    if (started) elapsed += detail::FrameTime();
+    started = true;
+    if (!(elapsed < seconds)) return true;
+    if constexpr (std::is_same_v<decltype(perFrame(elapsed / seconds)), bool>)
+      return !perFrame(elapsed / seconds);
+    else
+      perFrame(elapsed / seconds);
+    return false;
+  }};
+}
+
+// co_await ForSecondsFromNextFrame(seconds); until the times of the frames after this one,
+// summed, reach `seconds`.
+inline auto ForSecondsFromNextFrame(float seconds) {
+  return FromStart(seconds, [](float) {});
+}
+
+// co_await UntilPast(seconds, [&](float elapsed) { ... }); adds each frame's time, this frame's
+// first, and calls back with the sum; over in the first frame that begins with the sum past
+// `seconds`, so it calls back at least once, and its last call may see more than `seconds`.
+template <class PerFrame>
+auto UntilPast(float seconds, PerFrame perFrame) {
+  return detail::StepAwaiter{[seconds, perFrame, elapsed = 0.f, started = false]() mutable {
+    if (started && !(elapsed <= seconds)) return true;
+    started = true;
+    elapsed += detail::FrameTime();
+    perFrame(elapsed);
+    return false;
+  }};
+}
+
 // co_await Countdown(seconds); takes each frame's time off `seconds` while what is left is 0 or
 // more, so it lasts a little more than `seconds`, never exactly as long.
 inline auto Countdown(float seconds) {

@@ -14,13 +14,10 @@ void FootPrint::Start() {
 }
 
 Routine FootPrint::FadeAndDestroy() {
-  float elapsed = 0;
-  do {
-    elapsed += Time::deltaTime();
+  co_await UntilPast(4, [this](float elapsed) {
     for (auto& s : spriteRenderers)
       if (s) s->GetMaterial().SetFloat("_Alpha", 1 - 0.25f * elapsed);
-    co_await NextFrame();
-  } while (elapsed <= 4);
+  });
   Destroy(&gameObject());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/nav/AstarPath.h"
 #include "platform/render/Camera.h"
+#include "player/EchoSender.h"
 
 namespace noctel {
 
@@ -37,7 +38,7 @@ void PlayerMotor::Awake() { RegisterSharedInstance(playerMotor, this, "PlayerDat
 void PlayerMotor::Start() {
   if (auto* setter = GetComponent<AIDestinationSetter>()) setter->target = destination;
   lvlEditor = FindObjectOfType<LvlEditor>();
-  sonarPlayer = GetComponent<Sonar>();
+  sonarPlayer = dynamic_cast<Component*>(GetComponent<EchoSender>());
   audioSource = GetComponent<AudioSource>();
   player = &gameObject();
   startPos = transform().position().xy();
@@ -88,7 +89,8 @@ void Step(PlayerMotor& m, const StepWay& way) {
   }
   // Allowed or not, the click goes one cell ahead of the player itself.
   Vec2 ahead = m.transform().position().xy() + offset;
-  if (m.sonarPlayer) m.sonarPlayer->SetEchoLocation(ahead.x, ahead.y);
+  if (auto* sonar = dynamic_cast<EchoSender*>(m.sonarPlayer.get()))
+    sonar->SetEchoLocation(ahead.x, ahead.y);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/FloorType.h"
 #include "player/LvlEditor.h"
-#include "senses/Sonar.h"
 
 namespace noctel {
 
@@ -34,7 +33,7 @@ class PlayerMotor : public Component {
   std::vector<KeyToCollect> personSaved;
   std::vector<Ref<SpriteRenderer>> spriteFeets;
   float footAngleZ = 0;
-  Ref<Sonar> sonarPlayer;
+  Ref<Component> sonarPlayer;  // the player's sonar: a component that is an EchoSender
   Ref<AudioSource> audioSource;
   std::string walkAnim = "walkRight";
   Ref<GameObject> stepFootInst;

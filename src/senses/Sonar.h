@@ -5,10 +5,11 @@
 #include "platform/SceneFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "player/EchoSender.h"
 
 namespace noctel {
 
-class Sonar : public Component {
+class Sonar : public Component, public EchoSender {
   NOCTEL_COMPONENT(Sonar)
  public:
   PrefabRef wavePrefab;
@@ -21,7 +22,7 @@ class Sonar : public Component {
   Vec2 touchPos;
 
   // Called by the player motor once per swipe with the cell next to the player.
-  void SetEchoLocation(float x, float y);
+  void SetEchoLocation(float x, float y) override;
   void Echolocation();
   Routine MultipleWave(float angle_i, Vec2 point, Vec2 direction);
   Routine ResetEcholocate();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CheckPoint.h"
-#include "core/GameManagement.h"
+#include "level/CheckPoint.h"
+#include "level/GameManagement.h"
 #include "platform/Application.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Image.h"

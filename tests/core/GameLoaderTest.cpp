@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameLoader.h"
+#include "level/GameLoader.h"
 #include "meta/Achievement.h"
 #include "platform/Input.h"
 #include "platform/services/Analytics.h"

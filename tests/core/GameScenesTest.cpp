@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Encrpt.h"
-#include "core/GameLoader.h"
+#include "level/GameLoader.h"
 #include "support/TestWorld.h"
 
 namespace noctel {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/CheckPoint.h"
-#include "core/GameLoader.h"
-#include "core/GameManagement.h"
 #include "core/KeyPref.h"
+#include "level/CheckPoint.h"
+#include "level/GameLoader.h"
+#include "level/GameManagement.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/nav/AIDestinationSetter.h"
 #include "platform/services/Analytics.h"

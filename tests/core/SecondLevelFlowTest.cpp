@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/CheckPoint.h"
 #include "core/Encrpt.h"
+#include "level/CheckPoint.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "player/Life.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "core/GameManagement.h"
 #include "enemies/ZombieAlert.h"
 #include "enemies/ZombiePatrol.h"
+#include "level/GameManagement.h"
 #include "level/cutscene.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioSystem.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CheckPoint.h"
+#include "level/CheckPoint.h"
 #include "platform/Application.h"
 #include "platform/SceneFile.h"
 #include "platform/nav/AstarPath.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CheckPoint.h"
+#include "level/CheckPoint.h"
 #include "level/DoorLocked.h"
 #include "level/DoorReveal.h"
 #include "meta/GoogReview.h"

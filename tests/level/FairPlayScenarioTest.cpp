@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/CheckPoint.h"
-#include "core/GameManagement.h"
 #include "core/KeyPref.h"
+#include "level/CheckPoint.h"
 #include "level/DoorReveal.h"
+#include "level/GameManagement.h"
 #include "level/PushDoor.h"
 #include "level/cutscene.h"
 #include "meta/GoogReview.h"

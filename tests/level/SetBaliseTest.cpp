@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "../meta/ShopKit.h"
-#include "core/GameManagement.h"
+#include "level/GameManagement.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 

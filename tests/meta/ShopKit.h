@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CheckPoint.h"
 #include "core/Encrpt.h"
-#include "core/GameManagement.h"
 #include "core/KeyPref.h"
+#include "level/CheckPoint.h"
+#include "level/GameManagement.h"
 #include "level/SetBalise.h"
 #include "meta/AdSystem.h"
 #include "meta/Shop.h"

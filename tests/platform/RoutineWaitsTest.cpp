@@ -1,4 +1,5 @@
-// The routines' waits that work every frame (Over, ForSeconds, Countdown, Until) against the
+// The routines' waits that work every frame (Over, ForSeconds, FromStart, UntilPast,
+// Countdown, Until) against the
 // hand-written frame loops they stand for: the same frames, the same progress values, the
 // same frame of going on, for every frame time and length, including the waits of no length.
 #include <gtest/gtest.h>
@@ -32,6 +33,24 @@ class Waits : public Component {
     }
     Say("end");
   }
+  Routine HandFromStart(float seconds) {
+    float elapsed = 0;
+    while (elapsed < seconds) {
+      Say(std::to_string(elapsed / seconds));
+      co_await NextFrame();
+      elapsed += Time::deltaTime();
+    }
+    Say("end");
+  }
+  Routine HandUntilPast(float seconds) {
+    float elapsed = 0;
+    do {
+      elapsed += Time::deltaTime();
+      Say(std::to_string(elapsed));
+      co_await NextFrame();
+    } while (elapsed <= seconds);
+    Say("end");
+  }
   Routine HandCountdown(float seconds) {
     float left = seconds;
     while (left >= 0) {
@@ -52,6 +71,18 @@ class Waits : public Component {
   }
   Routine WithForSeconds(float seconds) {
     co_await ForSeconds(seconds);
+    Say("end");
+  }
+  Routine WithFromStart(float seconds) {
+    co_await FromStart(seconds, [&](float progress) { Say(std::to_string(progress)); });
+    Say("end");
+  }
+  Routine WithForSecondsFromNextFrame(float seconds) {
+    co_await ForSecondsFromNextFrame(seconds);
+    Say("end");
+  }
+  Routine WithUntilPast(float seconds) {
+    co_await UntilPast(seconds, [&](float elapsed) { Say(std::to_string(elapsed)); });
     Say("end");
   }
   Routine WithCountdown(float seconds) {
@@ -101,6 +132,26 @@ TEST(RoutineWaits, OverAndForSecondsKeepTheFramesAndProgressOfTheSummingLoop) {
       EXPECT_EQ(RunWait(&Waits::WithForSeconds, seconds, times), Ends(hand))
           << seconds << " s, first frame time " << times[0];
     }
+}
+
+TEST(RoutineWaits, FromStartKeepsTheFramesAndProgressOfTheLoopThatShowsItsFirstPose) {
+  for (const auto& times : kFrameTimes)
+    for (float seconds : kLengths) {
+      const auto hand = RunWait(&Waits::HandFromStart, seconds, times);
+      EXPECT_EQ(RunWait(&Waits::WithFromStart, seconds, times), hand)
+          << seconds << " s, first frame time " << times[0];
+      EXPECT_EQ(RunWait(&Waits::WithForSecondsFromNextFrame, seconds, times), Ends(hand))
+          << seconds << " s, first frame time " << times[0];
+    }
+}
+
+TEST(RoutineWaits, UntilPastKeepsTheFramesAndSumsOfTheLoopThatTestsAfterItsStep) {
+  // Unlike Over, a sum that lands exactly on the length takes one more frame.
+  for (const auto& times : kFrameTimes)
+    for (float seconds : kLengths)
+      EXPECT_EQ(RunWait(&Waits::WithUntilPast, seconds, times),
+                RunWait(&Waits::HandUntilPast, seconds, times))
+          << seconds << " s, first frame time " << times[0];
 }
 
 TEST(RoutineWaits, CountdownKeepsTheFrameOfTheCountingDownLoop) {

@@ -10,6 +10,7 @@
 #include "platform/nav/AIPath.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerMotor.h"
+#include "senses/Sonar.h"
 
 namespace noctel::player_test {
 

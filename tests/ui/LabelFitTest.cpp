@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/CheckPoint.h"
-#include "core/GameManagement.h"
+#include "level/CheckPoint.h"
+#include "level/GameManagement.h"
 #include "level/Parchment.h"
 #include "level/SurvivorsNeed.h"
 #include "meta/AchievementList.h"

@@ -344,10 +344,10 @@ GridNode* GridGraph::NearestInRegion(GridNode* start, GridNode* end, uint32_t& n
   return count == 1 ? nearest : nullptr;
 }
 
+// The whole structure, where asserts are on: the bordered flags behind the nodes, the scratch
+// beside them, and a ring whose bitmap marks exactly its non-empty buckets.
+void GridGraph::Validate([[maybe_unused]] size_t queued) const {
 #ifndef NDEBUG
-// The whole structure, in debug builds: the bordered flags behind the nodes, the scratch beside
-// them, and a ring whose bitmap marks exactly its non-empty buckets.
-void GridGraph::Validate(size_t queued) const {
   const size_t pw = static_cast<size_t>(width) + 2, pd = static_cast<size_t>(depth) + 2;
   assert(nodes_.size() == static_cast<size_t>(width) * static_cast<size_t>(depth));
   assert(scratch_.size() == nodes_.size());
@@ -365,7 +365,7 @@ void GridGraph::Validate(size_t queued) const {
     total += buckets_[i].size();
   }
   assert(total == queued);
-}
 #endif
+}
 
 }  // namespace noctel

@@ -88,11 +88,7 @@ class GridGraph {
   static constexpr uint32_t kDiagonal = 1414;
 
  private:
-#ifndef NDEBUG
-  void Validate(size_t queued) const;
-#else
-  void Validate(size_t) const {}
-#endif
+  void Validate(size_t queued) const;  // checks only where asserts are on
   struct Open {
     uint32_t h;
     int32_t node;

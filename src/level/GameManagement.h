@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "meta/LevelFlow.h"
 #include "platform/Reflection.h"
 
 namespace noctel {
 
 class Life;
 
-class GameManagement : public Component {
+class GameManagement : public Component, public LevelFlow {
   NOCTEL_COMPONENT(GameManagement)
  public:
   static Ref<GameManagement> gameManagement;  // the level's shared instance
@@ -23,13 +24,12 @@ class GameManagement : public Component {
   std::string sceneToLoad;  // editor: the scene that follows this level
 
   void RestartLvl();
-  void GoToCheckPoint();
-  void SaveAndLoadScene();
+  void GoToCheckPoint() override;
+  void SaveAndLoadScene() override;
   void LoadScene();
 
-  // Whether sceneToLoad names a scene of the project's list, so that a save would lead
-  // somewhere; a caller that charges for the save can ask before taking the price.
-  bool HasSceneToLoad() const;
+  // Whether sceneToLoad names a scene of the project's list.
+  bool HasSceneToLoad() const override;
 
   void Awake() override;
   void Start() override;

@@ -1,4 +1,4 @@
-#include "core/CheckPoint.h"
+#include "level/CheckPoint.h"
 
 #include "platform/Log.h"
 #include "platform/SharedInstance.h"

@@ -1,10 +1,10 @@
-#include "core/GameManagement.h"
+#include "level/GameManagement.h"
 
 #include <algorithm>
 
-#include "core/CheckPoint.h"
 #include "core/KeyPref.h"
 #include "core/PlayerPrefSave.h"
+#include "level/CheckPoint.h"
 #include "meta/GameUtilization.h"
 #include "platform/Log.h"
 #include "platform/ProjectSettings.h"

@@ -1,4 +1,4 @@
-#include "player/Kill.h"
+#include "enemies/Kill.h"
 
 #include "enemies/ZombieAlert.h"
 #include "meta/GameUtilization.h"

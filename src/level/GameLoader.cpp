@@ -1,4 +1,4 @@
-#include "core/GameLoader.h"
+#include "level/GameLoader.h"
 
 #include <limits>
 
