@@ -146,6 +146,7 @@ void Impl::Sync() {
   for (ShapeRec* r : retrack) Track(r);
   retrack.clear();
   Purge();
+  movingIndexed = false;
 }
 
 void Impl::RetrackAll(Impl::BodyRec* b) {

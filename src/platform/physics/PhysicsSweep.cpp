@@ -9,7 +9,7 @@ namespace noctel {
 void Impl::SweepKinematic() {
   if (kinematic == 0 && kinPairs.empty()) return;
   ++stamp;
-  std::vector<uint64_t> now;
+  std::vector<Pair*> now;
   SweepQuery& q = sweepQuery;
   q.self = this;
   moving.clear();
@@ -47,7 +47,8 @@ void Impl::SweepKinematic() {
       Pair& p = Touch(sa, sb, trigger);
       if (p.kinStamp == stamp) continue;
       p.kinStamp = stamp;
-      now.push_back(PairKey(sa->id, sb->id));
+      p.kinSlot = static_cast<int32_t>(now.size());
+      now.push_back(&p);
       if (p.kin) continue;
       p.kin = true;
       p.begun = true;
@@ -60,11 +61,12 @@ void Impl::SweepKinematic() {
       Queue(p);
     }
   }
-  for (uint64_t key : kinPairs) {
-    auto it = pairs.find(key);
-    if (it == pairs.end() || !it->second.kin || it->second.kinStamp == stamp) continue;
-    it->second.kin = false;
-    Queue(it->second);
+  for (Pair* p : kinPairs) {
+    if (!p || p->kinStamp == stamp) continue;
+    p->kinSlot = -1;
+    if (!p->kin) continue;
+    p->kin = false;
+    Queue(*p);
   }
   kinPairs = std::move(now);
 }
@@ -98,7 +100,19 @@ void Impl::PairMoving() {
       if (!byLayer[y].empty() && settings.LayersCollide(x, y))
         SweepLayers(sorted(x), sorted(y), x == y);
   }
-  std::sort(movingPairs.begin(), movingPairs.end());
+  GroupByFirst();
+}
+
+// The sweep takes each shape's pairs in order of their first index; the order among one shape's
+// pairs does not matter (it sorts what it finds). A counting pass, for the tens of thousands of
+// pairs of a crowd.
+void Impl::GroupByFirst() {
+  pairStarts.assign(moving.size() + 1, 0);
+  for (auto [i, j] : movingPairs) ++pairStarts[i + 1];
+  for (size_t i = 1; i < pairStarts.size(); ++i) pairStarts[i] += pairStarts[i - 1];
+  grouped.resize(movingPairs.size());
+  for (auto ij : movingPairs) grouped[pairStarts[ij.first]++] = ij;
+  movingPairs.swap(grouped);
 }
 
 void Impl::FixedNear(Impl::ShapeRec* s, const b2AABB& box) {

@@ -133,6 +133,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool reported = false;
     bool queued = false;
     uint32_t kinStamp = 0;
+    int32_t kinSlot = -1;  // its place in kinPairs while the last sweep found it touching
     std::vector<ContactPoint2D> points;  // normals from a towards b
     Vec2 relVel;                         // b's velocity minus a's
   };
@@ -166,8 +167,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   uint32_t rbVersion = 1;
   std::unordered_map<uint64_t, Pair> pairs;
   std::vector<uint64_t> attention;  // pairs to look at in the next report pass, in event order
-  std::vector<uint64_t> kinPairs;   // pairs the last kinematic sweep found touching
-  std::vector<uint32_t> dropped;    // shapes whose pairs end without a report
+  // Pairs the last kinematic sweep found touching; a pair taken out of `pairs` since leaves a
+  // null, so the next sweep finds the others without looking them up.
+  std::vector<Pair*> kinPairs;
+  std::vector<uint32_t> dropped;  // shapes whose pairs end without a report
   uint32_t stamp = 0;
   bool refilter = false;
   bool purge = false;  // records died or fixed bodies emptied since the last sync
@@ -293,6 +296,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void PairMoving();
   void SweepLayers(const std::vector<uint32_t>& xs, const std::vector<uint32_t>& ys, bool same);
   void PairIfMeeting(uint32_t i, uint32_t j);
+  void GroupByFirst();
+  std::vector<uint32_t> pairStarts;
+  std::vector<std::pair<uint32_t, uint32_t>> grouped;
 
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
@@ -316,6 +322,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Ends a pair whose shape went away. Box2D still counts the pair touching, so a shape that
   // comes back before the next sync is rebuilt there and reports afresh.
   void Forget(std::unordered_map<uint64_t, Pair>::iterator it);
+  void ErasePair(std::unordered_map<uint64_t, Pair>::iterator it);
 
   // Both sides, the older shape first; false when a shape went away on the way.
   bool ReportBoth(const Pair& p, Event ev);
@@ -326,6 +333,23 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   static bool LiveNow(const Collider2D* c);
   void Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
                std::vector<Collider2D*>& out);
+  // The moving shapes a query's box meets, into `candidates`: every moving body looked at in
+  // turn (the plain way), or those of the mask's layers by their index.
+  void MovingNear(const b2AABB& box, uint32_t mask);
+  void IndexMoving();
+
+  // Moving shapes by the layer their object had when the index was made, each layer's by the
+  // left edge of their boxes: hundreds of zombies each ask for the player's layer every frame,
+  // among hundreds of moving shapes. Made at the first query after a sync or a step, when the
+  // boxes and bodies it holds may have changed.
+  struct MovingBox {
+    b2AABB box;
+    ShapeRec* shape = nullptr;
+  };
+  std::vector<MovingBox> movingByLayer[32];
+  float widestMoving[32] = {};  // the widest box along x in each layer's list
+  uint32_t movingLayers = 0;    // the layers whose lists hold a shape
+  bool movingIndexed = false;
 
   // ---- stepping ----
 
