@@ -32,6 +32,14 @@ void Impl::SweepKinematic() {
       q.found.emplace_back(RecOf(g)->id, g);
     }
     std::sort(q.found.begin(), q.found.end());
+    // The pairs this shape found touching in the last sweep, in the order of the other's id:
+    // a crowd's pairs are taken from there, not looked up one by one.
+    uint32_t old = 0, oldEnd = 0;
+    if (!owner->plainReference && sa->kinSweep == kinPairsStamp && sa->kinTo <= kinPairs.size()) {
+      old = sa->kinFrom;
+      oldEnd = sa->kinTo;
+    }
+    sa->kinFrom = static_cast<uint32_t>(now.size());
     for (auto [gid, g] : q.found) {
       b2Body* other = g->GetBody();
       ShapeRec* sb = RecOf(g);
@@ -44,7 +52,17 @@ void Impl::SweepKinematic() {
                                     b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
                               : Collide(f, xa, g, xb, wm, count);
       if (!touching) continue;
-      Pair& p = Touch(sa, sb, trigger);
+      Pair* known = nullptr;
+      for (; old < oldEnd; ++old) {
+        Pair* o = kinPairs[old];
+        if (!o) continue;  // left the table since
+        uint32_t otherId = o->a ^ o->b ^ sa->id;
+        if (otherId >= gid) {
+          if (otherId == gid) known = o;
+          break;
+        }
+      }
+      Pair& p = known ? *known : Touch(sa, sb, trigger);
       if (p.kinStamp == stamp) continue;
       p.kinStamp = stamp;
       p.kinSlot = static_cast<int32_t>(now.size());
@@ -60,6 +78,8 @@ void Impl::SweepKinematic() {
       }
       Queue(p);
     }
+    sa->kinTo = static_cast<uint32_t>(now.size());
+    sa->kinSweep = stamp;
   }
   for (Pair* p : kinPairs) {
     if (!p || p->kinStamp == stamp) continue;
@@ -69,6 +89,7 @@ void Impl::SweepKinematic() {
     Queue(*p);
   }
   kinPairs = std::move(now);
+  kinPairsStamp = stamp;
 }
 
 void Impl::PairMoving() {

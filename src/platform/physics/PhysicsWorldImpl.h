@@ -122,6 +122,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2AABB near{};
     uint32_t nearVersion = 0;
     std::vector<ShapeRec*> nearby;
+    // Its pairs in kinPairs, [kinFrom, kinTo), when the sweep that made kinPairs was `kinSweep`.
+    uint32_t kinSweep = 0, kinFrom = 0, kinTo = 0;
   };
 
   struct Pair {
@@ -170,6 +172,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Pairs the last kinematic sweep found touching; a pair taken out of `pairs` since leaves a
   // null, so the next sweep finds the others without looking them up.
   std::vector<Pair*> kinPairs;
+  uint32_t kinPairsStamp = 0;     // the sweep that found them
   std::vector<uint32_t> dropped;  // shapes whose pairs end without a report
   uint32_t stamp = 0;
   bool refilter = false;
