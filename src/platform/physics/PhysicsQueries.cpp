@@ -20,8 +20,7 @@ void Impl::IndexMoving() {
     if (b->dead || !b->body || !b->enabled || b->body->GetType() == b2_staticBody) continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
       ShapeRec* s = RecOf(f);
-      if (!s->collider) continue;
-      int layer = s->collider->gameObject().layer;
+      int layer = s->layer;                    // as the last sync took it
       if (layer < 0 || layer >= 32) continue;  // in no mask
       if (!(movingLayers & (1u << layer))) widestMoving[layer] = 0;
       movingLayers |= 1u << layer;
@@ -30,13 +29,20 @@ void Impl::IndexMoving() {
       widestMoving[layer] = std::max(widestMoving[layer], box.upperBound.x - box.lowerBound.x);
     }
   }
-  for (int layer = 0; layer < 32; ++layer)
-    if (movingLayers & (1u << layer))
-      std::stable_sort(movingByLayer[layer].begin(), movingByLayer[layer].end(),
-                       [](const MovingBox& a, const MovingBox& b) {
-                         return a.box.lowerBound.x < b.box.lowerBound.x;
-                       });
+  movingSorted = 0;
   movingIndexed = true;
+}
+
+// A layer's list is sorted when a query first asks for it: nothing asks for the waves' layer.
+const std::vector<Impl::MovingBox>& Impl::MovingOn(int layer) {
+  std::vector<MovingBox>& list = movingByLayer[layer];
+  if (!(movingSorted & (1u << layer))) {
+    std::stable_sort(list.begin(), list.end(), [](const MovingBox& a, const MovingBox& b) {
+      return a.box.lowerBound.x < b.box.lowerBound.x;
+    });
+    movingSorted |= 1u << layer;
+  }
+  return list;
 }
 
 void Impl::MovingNear(const b2AABB& box, uint32_t mask) {
@@ -50,10 +56,11 @@ void Impl::MovingNear(const b2AABB& box, uint32_t mask) {
   }
   if (!movingIndexed) IndexMoving();
   for (uint32_t layers = movingLayers & mask; layers; layers &= layers - 1) {
-    const std::vector<MovingBox>& list = movingByLayer[std::countr_zero(layers)];
+    const int layer = std::countr_zero(layers);
+    const std::vector<MovingBox>& list = MovingOn(layer);
     // A box that reaches the query's left edge starts at most the widest box's width before it;
     // a little more, so that rounding cannot lose one.
-    float from = box.lowerBound.x - 2 * widestMoving[std::countr_zero(layers)] - 1e-3f;
+    float from = box.lowerBound.x - 2 * widestMoving[layer] - 1e-3f;
     auto it = std::lower_bound(list.begin(), list.end(), from,
                                [](const MovingBox& m, float x) { return m.box.lowerBound.x < x; });
     for (; it != list.end() && it->box.lowerBound.x <= box.upperBound.x; ++it)

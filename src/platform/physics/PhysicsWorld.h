@@ -58,8 +58,8 @@ class PhysicsWorld : public WorldSystem {
   void SyncTransforms();
 
   // Every shape overlapping the circle, in creation order. Moving shapes are looked for among
-  // those that were on the mask's layers at the first query since the last physics step: one a
-  // script moves onto such a layer in between is found from the next step on, as its pairs are.
+  // those that were on the mask's layers at the last physics step: one a script moves onto such
+  // a layer since is found from the next step on, as its pairs are.
   void OverlapCircle(Vec2 point, float radius, uint32_t layerMask, bool includeTriggers,
                      std::vector<Collider2D*>& out);
   // The same, recorded for the debug view.

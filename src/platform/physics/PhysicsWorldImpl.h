@@ -341,10 +341,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void MovingNear(const b2AABB& box, uint32_t mask);
   void IndexMoving();
 
-  // Moving shapes by the layer their object had when the index was made, each layer's by the
-  // left edge of their boxes: hundreds of zombies each ask for the player's layer every frame,
-  // among hundreds of moving shapes. Made at the first query after a sync or a step, when the
-  // boxes and bodies it holds may have changed.
+  // Moving shapes by their layer as the last sync took it, each layer's by the left edge of
+  // their boxes: hundreds of zombies each ask for the player's layer every frame, among hundreds
+  // of moving shapes. Made at the first query after a sync or a step, when the boxes and bodies
+  // it holds may have changed.
   struct MovingBox {
     b2AABB box;
     ShapeRec* shape = nullptr;
@@ -352,6 +352,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<MovingBox> movingByLayer[32];
   float widestMoving[32] = {};  // the widest box along x in each layer's list
   uint32_t movingLayers = 0;    // the layers whose lists hold a shape
+  uint32_t movingSorted = 0;    // the layers whose lists are sorted
+  const std::vector<MovingBox>& MovingOn(int layer);
   bool movingIndexed = false;
 
   // ---- stepping ----
