@@ -177,6 +177,7 @@ TEST(PhysicsQuickWays, GiveWhatThePlainWayGivesOverATableOfScenes) {
          if (frame == 30) Destroy(Named(t, "walker7"));
          if (frame == 50) Named(t, "walker9")->GetComponent<Rigidbody2D>()->SetEnabled(false);
          if (frame == 80) Walker(t, "late", {6, 6}, {1, 0}, "player");
+         if (frame == 60 || frame == 100) Named(t, "wall")->SetActive(frame == 100);
          if (frame % 10 == 0) Named(t, "walker3")->GetComponent<BoxCollider2D>()->size.x += 1;
          const uint32_t masks[] = {LayerMask::GetMask({"player"}), LayerMask::GetMask({"zombie"}),
                                    LayerMask::GetMask({"zombie", "person"}), ~0u};

@@ -88,7 +88,7 @@ void Impl::Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
   b2AABB box;
   box.lowerBound = {point.x - radius, point.y - radius};
   box.upperBound = {point.x + radius, point.y + radius};
-  fixedTree.Query(&q, box);
+  if (owner->plainReference || (fixedLayers & mask)) fixedTree.Query(&q, box);
   MovingNear(box, mask);
   for (ShapeRec* s : candidates) {
     // The layer first: a wide circle meets most of a level, and few shapes are on its layers.

@@ -124,6 +124,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<ShapeRec*> nearby;
     // Its pairs in kinPairs, [kinFrom, kinTo), when the sweep that made kinPairs was `kinSweep`.
     uint32_t kinSweep = 0, kinFrom = 0, kinTo = 0;
+    int trackedLayer = -1;  // the layer it is counted on while in the fixed tree
   };
 
   struct Pair {
@@ -234,6 +235,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Puts a shape on a static body into the fixed tree where it is now; takes any other out.
   void Track(ShapeRec* s);
   void Untrack(ShapeRec* s);
+  // Keeps count of the fixed tree's shapes by layer, as the sync took it: a query of the player's
+  // layer, where no fixed shape lies, need not walk the tree of every wall nearby.
+  void CountFixed(ShapeRec* s, int layer);
+  int fixedOnLayer[32] = {};
+  uint32_t fixedLayers = 0;  // the layers that hold a shape in the fixed tree
   void SyncPose(BodyRec* b);
 
   // Marks a body whose pose or shapes changed in this sync.
