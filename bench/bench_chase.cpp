@@ -97,7 +97,13 @@ void BM_ZombiesChase(benchmark::State& state) {
   times.Report(state);
   state.counters["zombies"] = static_cast<double>(FindObjectsOfType<AIPath>().size());
 }
-BENCHMARK(BM_ZombiesChase)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames, so that each run times the same crowd however fast its frames are.
+BENCHMARK(BM_ZombiesChase)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlanningUnreachable(benchmark::State& state) {
   Setup setup;

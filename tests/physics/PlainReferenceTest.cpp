@@ -1,5 +1,6 @@
 // The physics' quick ways (kinematic bodies moved without Box2D's step while nothing dynamic takes
-// part, moving shapes paired by a sweep, fixed shapes kept nearby) against the plain way: over a
+// part, moving shapes paired by a sweep, fixed shapes kept nearby, moving shapes found for a
+// query by their layer's index) against the plain way: over a
 // table of scenes, the same reports in the same order, the same contacts and the same poses, to
 // the bit.
 #include <gtest/gtest.h>
@@ -162,6 +163,32 @@ TEST(PhysicsQuickWays, GiveWhatThePlainWayGivesOverATableOfScenes) {
          AddBox(fast, {0.5f, 2});
        },
        [](TestWorld&, int) {}, 40},
+      {"a crowd asked for by layer and place: walkers come, go, stop and widen",
+       [](TestWorld& t, std::mt19937& rng) {
+         Walls(t, rng, 12, 0.1f);
+         std::uniform_real_distribution<float> at(1, 11), v(-2, 2);
+         const char* layers[] = {"zombie", "zombie", "person", "player"};
+         for (int i = 0; i < 40; ++i)
+           Walker(t, ("walker" + std::to_string(i)).c_str(), {at(rng), at(rng)}, {v(rng), v(rng)},
+                  layers[i % 4], i % 5 == 0);
+         AddBox(Named(t, "walker3"), {4, 0.5f});  // wider than the rest: found from further off
+       },
+       [](TestWorld& t, int frame) {
+         if (frame == 30) Destroy(Named(t, "walker7"));
+         if (frame == 50) Named(t, "walker9")->GetComponent<Rigidbody2D>()->SetEnabled(false);
+         if (frame == 80) Walker(t, "late", {6, 6}, {1, 0}, "player");
+         if (frame == 60 || frame == 100) Named(t, "wall")->SetActive(frame == 100);
+         if (frame % 10 == 0) Named(t, "walker3")->GetComponent<BoxCollider2D>()->size.x += 1;
+         const uint32_t masks[] = {LayerMask::GetMask({"player"}), LayerMask::GetMask({"zombie"}),
+                                   LayerMask::GetMask({"zombie", "person"}), ~0u};
+         for (int k = 0; k < 8; ++k) {
+           Vec2 from{1.5f + 1.3f * static_cast<float>(k), 11 - 1.2f * static_cast<float>(k)};
+           std::string line = "query " + std::to_string(k) + ":";
+           for (Collider2D* c : Physics2D::OverlapCircleAll(from, 0.5f + 0.4f * k, masks[k % 4]))
+             line += " " + c->name();
+           reports.push_back(line);
+         }
+       }},
       // Box2D steps everything while a dynamic body takes part; the order in which it first pairs
       // that body with the kinematic ones may differ by the way, so the body keeps apart here.
       {"a dynamic body comes and goes, apart from the waves",

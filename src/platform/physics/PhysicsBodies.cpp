@@ -146,6 +146,7 @@ void Impl::Sync() {
   for (ShapeRec* r : retrack) Track(r);
   retrack.clear();
   Purge();
+  movingIndexed = false;
 }
 
 void Impl::RetrackAll(Impl::BodyRec* b) {
@@ -164,6 +165,7 @@ void Impl::Track(Impl::ShapeRec* s) {
     s->fixedProxy = fixedTree.CreateProxy(box, s);
   else
     fixedTree.MoveProxy(s->fixedProxy, box, b2Vec2_zero);
+  CountFixed(s, s->layer);
 }
 
 void Impl::Untrack(Impl::ShapeRec* s) {
@@ -172,6 +174,15 @@ void Impl::Untrack(Impl::ShapeRec* s) {
   ++work.fixedTreeChanges;
   fixedTree.DestroyProxy(s->fixedProxy);
   s->fixedProxy = b2_nullNode;
+  CountFixed(s, -1);
+}
+
+void Impl::CountFixed(Impl::ShapeRec* s, int layer) {
+  if (layer < 0 || layer >= 32) layer = -1;  // in no mask
+  if (layer == s->trackedLayer) return;
+  if (int was = s->trackedLayer; was >= 0 && --fixedOnLayer[was] == 0) fixedLayers &= ~(1u << was);
+  if (layer >= 0 && fixedOnLayer[layer]++ == 0) fixedLayers |= 1u << layer;
+  s->trackedLayer = layer;
 }
 
 void Impl::SyncPose(Impl::BodyRec* b) {

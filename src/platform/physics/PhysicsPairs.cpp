@@ -41,10 +41,9 @@ void Impl::EndContact(b2Contact* c) {
 }
 
 Impl::Pair& Impl::Touch(Impl::ShapeRec* x, Impl::ShapeRec* y, bool trigger) {
-  uint64_t key = PairKey(x->id, y->id);
-  auto it = pairs.find(key);
-  if (it != pairs.end()) return it->second;
-  Pair& p = pairs[key];
+  auto [it, made] = pairs.try_emplace(PairKey(x->id, y->id));
+  Pair& p = it->second;
+  if (!made) return p;
   p.a = std::min(x->id, y->id);
   p.b = std::max(x->id, y->id);
   p.trigger = trigger;
@@ -74,7 +73,11 @@ void Impl::DropPairs() {
   work.pairsScanned += pairs.size();
   std::sort(dropped.begin(), dropped.end());
   auto gone = [&](uint32_t id) { return std::binary_search(dropped.begin(), dropped.end(), id); };
-  std::erase_if(pairs, [&](const auto& kv) { return gone(kv.second.a) || gone(kv.second.b); });
+  std::erase_if(pairs, [&](const auto& kv) {
+    if (!gone(kv.second.a) && !gone(kv.second.b)) return false;
+    if (kv.second.kinSlot >= 0) kinPairs[kv.second.kinSlot] = nullptr;
+    return true;
+  });
   dropped.clear();
 }
 
@@ -115,19 +118,19 @@ void Impl::Deliver() {
     if (p.reported) {
       if (!touching) {
         Pair left = p;
-        pairs.erase(it);
+        ErasePair(it);
         if (left.trigger) ReportBoth(left, Event::Exit);
       }
       continue;
     }
     if (!touching && !p.begun) {
-      pairs.erase(it);
+      ErasePair(it);
       continue;
     }
     if (!Started(p.a) || !Started(p.b)) {  // reported once both have started
       p.begun = false;
       if (!touching)
-        pairs.erase(it);
+        ErasePair(it);
       else
         waiting.push_back(key);
       continue;
@@ -142,7 +145,7 @@ void Impl::Deliver() {
       Forget(it);
     } else if (!it->second.box && !it->second.kin) {  // in and out within one step
       Pair left = it->second;
-      pairs.erase(it);
+      ErasePair(it);
       if (left.trigger) ReportBoth(left, Event::Exit);
     }
   }
@@ -152,6 +155,11 @@ void Impl::Deliver() {
   }
 }
 
+void Impl::ErasePair(std::unordered_map<uint64_t, Impl::Pair>::iterator it) {
+  if (it->second.kinSlot >= 0) kinPairs[it->second.kinSlot] = nullptr;
+  pairs.erase(it);
+}
+
 // Ends a pair whose shape went away. Box2D still counts the pair touching, so a shape that
 // comes back before the next sync is rebuilt there and reports afresh.
 void Impl::Forget(std::unordered_map<uint64_t, Impl::Pair>::iterator it) {
@@ -159,7 +167,7 @@ void Impl::Forget(std::unordered_map<uint64_t, Impl::Pair>::iterator it) {
     auto s = shapeById.find(id);
     if (s != shapeById.end() && !Live(s->second)) s->second->rebuild = true;
   }
-  pairs.erase(it);
+  ErasePair(it);
 }
 
 // Both sides, the older shape first; false when a shape went away on the way.

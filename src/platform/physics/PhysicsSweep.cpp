@@ -9,7 +9,7 @@ namespace noctel {
 void Impl::SweepKinematic() {
   if (kinematic == 0 && kinPairs.empty()) return;
   ++stamp;
-  std::vector<uint64_t> now;
+  std::vector<Pair*> now;
   SweepQuery& q = sweepQuery;
   q.self = this;
   moving.clear();
@@ -32,6 +32,14 @@ void Impl::SweepKinematic() {
       q.found.emplace_back(RecOf(g)->id, g);
     }
     std::sort(q.found.begin(), q.found.end());
+    // The pairs this shape found touching in the last sweep, in the order of the other's id:
+    // a crowd's pairs are taken from there, not looked up one by one.
+    uint32_t old = 0, oldEnd = 0;
+    if (!owner->plainReference && sa->kinSweep == kinPairsStamp && sa->kinTo <= kinPairs.size()) {
+      old = sa->kinFrom;
+      oldEnd = sa->kinTo;
+    }
+    sa->kinFrom = static_cast<uint32_t>(now.size());
     for (auto [gid, g] : q.found) {
       b2Body* other = g->GetBody();
       ShapeRec* sb = RecOf(g);
@@ -44,10 +52,21 @@ void Impl::SweepKinematic() {
                                     b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb)
                               : Collide(f, xa, g, xb, wm, count);
       if (!touching) continue;
-      Pair& p = Touch(sa, sb, trigger);
+      Pair* known = nullptr;
+      for (; old < oldEnd; ++old) {
+        Pair* o = kinPairs[old];
+        if (!o) continue;  // left the table since
+        uint32_t otherId = o->a ^ o->b ^ sa->id;
+        if (otherId >= gid) {
+          if (otherId == gid) known = o;
+          break;
+        }
+      }
+      Pair& p = known ? *known : Touch(sa, sb, trigger);
       if (p.kinStamp == stamp) continue;
       p.kinStamp = stamp;
-      now.push_back(PairKey(sa->id, sb->id));
+      p.kinSlot = static_cast<int32_t>(now.size());
+      now.push_back(&p);
       if (p.kin) continue;
       p.kin = true;
       p.begun = true;
@@ -59,14 +78,18 @@ void Impl::SweepKinematic() {
       }
       Queue(p);
     }
+    sa->kinTo = static_cast<uint32_t>(now.size());
+    sa->kinSweep = stamp;
   }
-  for (uint64_t key : kinPairs) {
-    auto it = pairs.find(key);
-    if (it == pairs.end() || !it->second.kin || it->second.kinStamp == stamp) continue;
-    it->second.kin = false;
-    Queue(it->second);
+  for (Pair* p : kinPairs) {
+    if (!p || p->kinStamp == stamp) continue;
+    p->kinSlot = -1;
+    if (!p->kin) continue;
+    p->kin = false;
+    Queue(*p);
   }
   kinPairs = std::move(now);
+  kinPairsStamp = stamp;
 }
 
 void Impl::PairMoving() {
@@ -98,7 +121,19 @@ void Impl::PairMoving() {
       if (!byLayer[y].empty() && settings.LayersCollide(x, y))
         SweepLayers(sorted(x), sorted(y), x == y);
   }
-  std::sort(movingPairs.begin(), movingPairs.end());
+  GroupByFirst();
+}
+
+// The sweep takes each shape's pairs in order of their first index; the order among one shape's
+// pairs does not matter (it sorts what it finds). A counting pass, for the tens of thousands of
+// pairs of a crowd.
+void Impl::GroupByFirst() {
+  pairStarts.assign(moving.size() + 1, 0);
+  for (auto [i, j] : movingPairs) ++pairStarts[i + 1];
+  for (size_t i = 1; i < pairStarts.size(); ++i) pairStarts[i] += pairStarts[i - 1];
+  grouped.resize(movingPairs.size());
+  for (auto ij : movingPairs) grouped[pairStarts[ij.first]++] = ij;
+  movingPairs.swap(grouped);
 }
 
 void Impl::FixedNear(Impl::ShapeRec* s, const b2AABB& box) {

@@ -15,6 +15,7 @@ void Impl::StepOnce(float h) {
     world.Step(h, owner->velocityIterations, owner->positionIterations);
     flush = false;
   }
+  movingIndexed = false;  // the boxes moved
   SweepKinematic();
   WriteBack();
   Deliver();
@@ -55,15 +56,18 @@ void PhysicsWorld::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, b
 void PhysicsWorld::OverlapCircleQuery(Vec2 point, float radius, uint32_t layerMask,
                                       std::vector<Collider2D*>& out) {
   impl_->Overlap(point, radius, layerMask, Physics2D::queriesHitTriggers, out);
+  // Hundreds of zombies ask every frame: the oldest records leave in batches, not one by one.
   auto& q = impl_->queries;
-  if (q.size() >= kMaxQueryRecords) q.erase(q.begin());
+  if (q.size() >= 2 * kMaxQueryRecords) q.erase(q.begin(), q.end() - (kMaxQueryRecords - 1));
   q.push_back({point, radius, layerMask, static_cast<int>(out.size())});
 }
 
 void PhysicsWorld::RefilterAll() { impl_->refilter = true; }
 
 const std::vector<PhysicsWorld::QueryRecord>& PhysicsWorld::recentQueries() const {
-  return impl_->queries;
+  auto& q = impl_->queries;
+  if (q.size() > kMaxQueryRecords) q.erase(q.begin(), q.end() - kMaxQueryRecords);
+  return q;
 }
 
 std::vector<PhysicsWorld::ContactRecord> PhysicsWorld::touchingPairs() const {

@@ -46,9 +46,10 @@ class PhysicsWorld : public WorldSystem {
   // while no dynamic body takes part (then nothing can push them, and the engine moves them
   // itself, as Box2D would); moving shapes are paired all against all instead of by a sweep per
   // layer; and each moving shape asks the tree of fixed shapes afresh every step instead of
-  // keeping those nearby until it leaves them. The two agree to the bit while no dynamic body
-  // takes part; once one does, Box2D may pair it with kinematic bodies in another order, so its
-  // contacts can differ in the last bits.
+  // keeping those nearby until it leaves them; and overlap queries look at every moving body and
+  // the tree of fixed shapes instead of the shapes of their mask's layers. The two agree to the bit
+  // while no dynamic body takes part; once one does, Box2D may pair it with kinematic bodies in
+  // another order, so its contacts can differ in the last bits.
   bool plainReference = false;
 
   void OnPhysics(double dt) override;
@@ -56,7 +57,10 @@ class PhysicsWorld : public WorldSystem {
   void Simulate(double dt) { OnPhysics(dt); }
   void SyncTransforms();
 
-  // Every shape overlapping the circle, in creation order.
+  // Every shape overlapping the circle, in creation order. Shapes are looked for among those
+  // that were on the mask's layers when the physics last took their layers (a moving shape's at
+  // each step): one a script moves onto such a layer since is found once the physics takes it,
+  // as its pairs are.
   void OverlapCircle(Vec2 point, float radius, uint32_t layerMask, bool includeTriggers,
                      std::vector<Collider2D*>& out);
   // The same, recorded for the debug view.

@@ -122,6 +122,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2AABB near{};
     uint32_t nearVersion = 0;
     std::vector<ShapeRec*> nearby;
+    // Its pairs in kinPairs, [kinFrom, kinTo), when the sweep that made kinPairs was `kinSweep`.
+    uint32_t kinSweep = 0, kinFrom = 0, kinTo = 0;
+    int trackedLayer = -1;  // the layer it is counted on while in the fixed tree
   };
 
   struct Pair {
@@ -133,6 +136,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool reported = false;
     bool queued = false;
     uint32_t kinStamp = 0;
+    int32_t kinSlot = -1;  // its place in kinPairs while the last sweep found it touching
     std::vector<ContactPoint2D> points;  // normals from a towards b
     Vec2 relVel;                         // b's velocity minus a's
   };
@@ -166,8 +170,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   uint32_t rbVersion = 1;
   std::unordered_map<uint64_t, Pair> pairs;
   std::vector<uint64_t> attention;  // pairs to look at in the next report pass, in event order
-  std::vector<uint64_t> kinPairs;   // pairs the last kinematic sweep found touching
-  std::vector<uint32_t> dropped;    // shapes whose pairs end without a report
+  // Pairs the last kinematic sweep found touching; a pair taken out of `pairs` since leaves a
+  // null, so the next sweep finds the others without looking them up.
+  std::vector<Pair*> kinPairs;
+  uint32_t kinPairsStamp = 0;     // the sweep that found them
+  std::vector<uint32_t> dropped;  // shapes whose pairs end without a report
   uint32_t stamp = 0;
   bool refilter = false;
   bool purge = false;  // records died or fixed bodies emptied since the last sync
@@ -228,6 +235,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Puts a shape on a static body into the fixed tree where it is now; takes any other out.
   void Track(ShapeRec* s);
   void Untrack(ShapeRec* s);
+  // Keeps count of the fixed tree's shapes by layer, as the sync took it: a query of the player's
+  // layer, where no fixed shape lies, need not walk the tree of every wall nearby.
+  void CountFixed(ShapeRec* s, int layer);
+  int fixedOnLayer[32] = {};
+  uint32_t fixedLayers = 0;  // the layers that hold a shape in the fixed tree
   void SyncPose(BodyRec* b);
 
   // Marks a body whose pose or shapes changed in this sync.
@@ -293,6 +305,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void PairMoving();
   void SweepLayers(const std::vector<uint32_t>& xs, const std::vector<uint32_t>& ys, bool same);
   void PairIfMeeting(uint32_t i, uint32_t j);
+  void GroupByFirst();
+  std::vector<uint32_t> pairStarts;
+  std::vector<std::pair<uint32_t, uint32_t>> grouped;
 
   // Box2D pairs only shapes with a dynamic body on one side; kinematic bodies also touch
   // fixed shapes and each other, found here.
@@ -316,6 +331,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Ends a pair whose shape went away. Box2D still counts the pair touching, so a shape that
   // comes back before the next sync is rebuilt there and reports afresh.
   void Forget(std::unordered_map<uint64_t, Pair>::iterator it);
+  void ErasePair(std::unordered_map<uint64_t, Pair>::iterator it);
 
   // Both sides, the older shape first; false when a shape went away on the way.
   bool ReportBoth(const Pair& p, Event ev);
@@ -326,6 +342,25 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   static bool LiveNow(const Collider2D* c);
   void Overlap(Vec2 point, float radius, uint32_t mask, bool triggers,
                std::vector<Collider2D*>& out);
+  // The moving shapes a query's box meets, into `candidates`: every moving body looked at in
+  // turn (the plain way), or those of the mask's layers by their index.
+  void MovingNear(const b2AABB& box, uint32_t mask);
+  void IndexMoving();
+
+  // Moving shapes by their layer as the last sync took it, each layer's by the left edge of
+  // their boxes: hundreds of zombies each ask for the player's layer every frame, among hundreds
+  // of moving shapes. Made at the first query after a sync or a step, when the boxes and bodies
+  // it holds may have changed.
+  struct MovingBox {
+    b2AABB box;
+    ShapeRec* shape = nullptr;
+  };
+  std::vector<MovingBox> movingByLayer[32];
+  float widestMoving[32] = {};  // the widest box along x in each layer's list
+  uint32_t movingLayers = 0;    // the layers whose lists hold a shape
+  uint32_t movingSorted = 0;    // the layers whose lists are sorted
+  const std::vector<MovingBox>& MovingOn(int layer);
+  bool movingIndexed = false;
 
   // ---- stepping ----
 
