@@ -4,8 +4,8 @@
 #include "core/KeyPref.h"
 #include "meta/Shop.h"
 #include "meta/SoulsBalance.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

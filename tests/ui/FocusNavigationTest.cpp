@@ -152,6 +152,43 @@ TEST(FocusNavigation, APanelTakesTheFocusAndGivesItToTheScreenWhenItCloses) {
   EXPECT_EQ(k.heard, (std::vector<std::string>{"Top", "Middle", "Close", "Top"}));
 }
 
+// A panel over the middle whose only button is its way back (a letter) takes the first focus,
+// although the screen's other buttons stay in sight; a title bar's lone Back does not.
+TEST(FocusNavigation, ALetterStartsOnItsCloseButtonATitleBarNotOnItsBack) {
+  const struct {
+    const char* panel;  // the panel's rectangle
+    const char* first;
+  } cases[] = {
+      {R"("anchoredPosition": [0, 0], "sizeDelta": [800, 900])", "Close"},
+      {R"("anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 200])",
+       "Hud"},
+  };
+  for (auto c : cases) {
+    TestWorld t;
+    ScreenSize screen{1080, 1920};
+    std::string error;
+    ASSERT_TRUE(t.Load(std::string(R"({"objects": [
+      {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+      {"id": "hud", "name": "Hud", "parent": "canvas", "components": [
+        {"type": "RectTransform", "fields": {"anchoredPosition": [0, -700], "sizeDelta": [300, 120]}},
+        {"type": "Image"}, {"type": "Button"}]},
+      {"id": "panel", "name": "Panel", "parent": "canvas", "components": [
+        {"type": "RectTransform", "fields": {)") +
+                           c.panel + R"(}}, {"type": "Image"}]},
+      {"id": "close", "name": "Close", "parent": "panel", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 120]}},
+        {"type": "Image"}, {"type": "Button"}, {"type": "BackButton"}]}
+    ]})",
+                       &error))
+        << error;
+    t.Step();
+    Input::PressKey(KeyCode::Tab);
+    t.Step(2);
+    Button* b = t.world.GetSystem<UISystem>()->focused();
+    EXPECT_EQ(b ? b->gameObject().name : "-", c.first) << c.panel;
+  }
+}
+
 TEST(FocusNavigation, AQuestionStartsOnItsWayBackSoASecondReturnConfirmsNothing) {
   Keys k;
   k.Press(KeyCode::Tab);

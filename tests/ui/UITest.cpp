@@ -250,6 +250,10 @@ TEST_F(Buttons, TapPressesTheButtonOfTheNamedObjectOrOfTheShownLabel) {
   EXPECT_EQ(counter->count, 11);
   EXPECT_EQ(TapAction("OK"), std::nullopt);  // what the player reads on it
   EXPECT_EQ(counter->count, 22);
+  GameObject::Find("Counter")->name = "OK";  // an object of that name without a button
+  EXPECT_EQ(TapAction("OK"), std::nullopt);
+  EXPECT_EQ(counter->count, 33);
+  GameObject::Find("OK")->name = "Counter";
   EXPECT_EQ(TapAction("Label"), "tap: \"Label\" has no Button");
   EXPECT_EQ(TapAction("Nobody"), "tap: no active object or button label \"Nobody\"");
   GameObject::Find("OkButton")->SetActive(false);

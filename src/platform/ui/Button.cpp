@@ -42,7 +42,8 @@ GameObject* LabelledButton(const std::string& label) {
   ScriptActions::Register("tap", [](World&, const ScriptAction& a) -> std::optional<std::string> {
     const std::string& name = a.args.at(0);
     GameObject* go = GameObject::Find(name);
-    if (!go) go = LabelledButton(name);
+    if (!go || !go->GetComponent<Button>())
+      if (GameObject* labelled = LabelledButton(name)) go = labelled;
     if (!go) return "tap: no active object or button label \"" + name + "\"";
     Button* b = go->GetComponent<Button>();
     if (!b) return "tap: \"" + name + "\" has no Button";

@@ -51,6 +51,16 @@ void Collect(GameObject& go, std::vector<Graphic*>& out) {
     if (!SortsOnItsOwn(c->gameObject())) Collect(c->gameObject(), out);
 }
 
+// A panel drawn over the middle of the screen that leaves some of the screen uncovered.
+bool IsDialog(const Transform* panel) {
+  const auto* rt = panel ? panel->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rt) return false;
+  const UIRect r = rt->worldRect();
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const bool wholeScreen = r.width >= w && r.height >= h;
+  return !wholeScreen && rt->ContainsScreenPoint({w * 0.5f, h * 0.5f});
+}
+
 Color TintOf(const Graphic& g) {
   Button* b = g.GetComponent<Button>();
   return b && b->enabled() ? b->currentTint() : Color::white();
@@ -200,6 +210,10 @@ Button* UISystem::FirstFocus(const std::vector<Button*>& all) const {
         }
     if (own.size() == 2) return back;
     if (own.size() > 2) return own.front();
+    // A panel over the middle of the screen whose only button is its way back (a letter, a
+    // notice): that is the button the player is looking at. A title bar's lone Back is not, nor
+    // a layer of the whole screen holding a lone button (the pause button's).
+    if (own.size() == 1 && IsDialog(panel)) return back;
   }
   // Otherwise the screen's first button that is not a way back (the title bar's Back is not
   // where a player starts).
