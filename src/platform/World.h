@@ -152,6 +152,10 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::shared_ptr<RoutineSlot>> routines_;
   bool needsCompact_ = false;
+  // The first empty place in each list since the last compaction.
+  struct Holes {
+    size_t components = SIZE_MAX, framed = SIZE_MAX, objects = SIZE_MAX;
+  } holes_;
   ComponentsByType byType_;
   void ComponentAdded(Component* c);
   void ComponentRemoved(Component* c);
