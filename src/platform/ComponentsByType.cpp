@@ -6,45 +6,72 @@
 
 namespace noctel {
 
-const std::vector<size_t>& ComponentsByType::TakersOf(Component* c) {
-  const std::type_info* kind = &typeid(*c);
-  auto it = takers_.find(kind);
-  if (it != takers_.end()) return it->second;
-  std::vector<size_t> takers;
-  for (size_t i = 0; i < lists_.size(); ++i)
-    if (lists_[i].second.cast(c)) takers.push_back(i);
-  return takers_.emplace(kind, std::move(takers)).first->second;
+ComponentsByType::Kind& ComponentsByType::KindOf(Component* c) {
+  Kind& kind = kinds_[&typeid(*c)];
+  if (!kind.takersKnown) {
+    kind.takers.clear();
+    for (size_t i = 0; i < lists_.size(); ++i)
+      if (lists_[i].second.cast(c)) kind.takers.push_back(i);
+    kind.takersKnown = true;
+  }
+  return kind;
+}
+
+void ComponentsByType::Fill(List& list) {
+  std::vector<Component*> taken;
+  for (auto& [type, kind] : kinds_)
+    if (!kind.members.empty() && list.cast(kind.members.front()))
+      taken.insert(taken.end(), kind.members.begin(), kind.members.end());
+  std::sort(taken.begin(), taken.end(), [](const Component* a, const Component* b) {
+    return a->creationRank() < b->creationRank();
+  });
+  list.items.reserve(taken.size());
+  list.owners.reserve(taken.size());
+  for (Component* c : taken) list.Offer(c);
 }
 
 void ComponentsByType::Added(Component* c) {
   Flush();  // c may stand where one of them stood
-  for (size_t i : TakersOf(c)) lists_[i].second.Offer(c);
+  Kind& kind = KindOf(c);
+  kind.members.push_back(c);
+  for (size_t i : kind.takers) lists_[i].second.Offer(c);
 }
 
-void ComponentsByType::Removed(Component* c) {
-  bool deep = false;
-  for (size_t i : TakersOf(c)) deep |= !lists_[i].second.ForgetRecent(c);
-  if (deep) forgotten_.push_back(c);
-}
+namespace {
+// Recent objects go first (waves, footprints): a few from the back.
+constexpr size_t kRecent = 32;
 
-bool ComponentsByType::List::ForgetRecent(Component* c) {
-  // Recent objects go first (waves, footprints): a few from the back.
-  constexpr size_t kRecent = 32;
+template <class V>
+bool EraseRecent(std::vector<Component*>& owners, V* items, Component* c) {
   for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
     if (owners[i] == c) {
       owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      if (items) items->erase(items->begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }
   return false;
 }
+}  // namespace
+
+void ComponentsByType::Removed(Component* c) {
+  Kind& kind = KindOf(c);
+  bool deep = !EraseRecent<std::vector<void*>>(kind.members, nullptr, c);
+  kind.forgotten |= deep;
+  for (size_t i : kind.takers) deep |= !lists_[i].second.ForgetRecent(c);
+  if (deep) forgotten_.push_back(c);
+}
+
+bool ComponentsByType::List::ForgetRecent(Component* c) { return EraseRecent(owners, &items, c); }
 
 void ComponentsByType::FlushForgotten() {
   std::sort(forgotten_.begin(), forgotten_.end());
+  auto gone = [this](Component* c) {
+    return std::binary_search(forgotten_.begin(), forgotten_.end(), c);
+  };
   for (auto& [kind, list] : lists_) {
     size_t kept = 0;
     for (size_t i = 0; i < list.owners.size(); ++i) {
-      if (std::binary_search(forgotten_.begin(), forgotten_.end(), list.owners[i])) continue;
+      if (gone(list.owners[i])) continue;
       list.owners[kept] = list.owners[i];
       list.items[kept] = list.items[i];
       ++kept;
@@ -52,6 +79,11 @@ void ComponentsByType::FlushForgotten() {
     list.owners.resize(kept);
     list.items.resize(kept);
   }
+  for (auto& [type, kind] : kinds_)
+    if (kind.forgotten) {
+      std::erase_if(kind.members, gone);
+      kind.forgotten = false;
+    }
   forgotten_.clear();
 }
 

@@ -76,7 +76,7 @@ class World {
   // components come and go, so finding objects by type each frame costs no cast per component.
   template <class T>
   const std::vector<void*>& ComponentsOfType() {
-    return byType_.Of<T>(components_);
+    return byType_.Of<T>();
   }
   GameObject* FindByInstanceID(int64_t id) const;
   void ApplicationPause(bool paused);
