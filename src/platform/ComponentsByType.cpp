@@ -20,7 +20,7 @@ ComponentsByType::Kind& ComponentsByType::KindOf(Component* c) {
 void ComponentsByType::Fill(List& list) {
   std::vector<Component*> taken;
   for (auto& [type, kind] : kinds_)
-    if (!kind.members.empty() && list.cast(kind.members.front()))
+    if (!kind.members.empty() && list.cast(*kind.members.begin()))
       taken.insert(taken.end(), kind.members.begin(), kind.members.end());
   std::sort(taken.begin(), taken.end(), [](const Component* a, const Component* b) {
     return a->creationRank() < b->creationRank();
@@ -33,45 +33,36 @@ void ComponentsByType::Fill(List& list) {
 void ComponentsByType::Added(Component* c) {
   Flush();  // c may stand where one of them stood
   Kind& kind = KindOf(c);
-  kind.members.push_back(c);
+  kind.members.insert(c);
   for (size_t i : kind.takers) lists_[i].second.Offer(c);
 }
 
-namespace {
-// Recent objects go first (waves, footprints): a few from the back.
-constexpr size_t kRecent = 32;
-
-template <class V>
-bool EraseRecent(std::vector<Component*>& owners, V* items, Component* c) {
-  for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
-    if (owners[i] == c) {
-      owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
-      if (items) items->erase(items->begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
-    }
-  return false;
-}
-}  // namespace
-
 void ComponentsByType::Removed(Component* c) {
   Kind& kind = KindOf(c);
-  bool deep = !EraseRecent<std::vector<void*>>(kind.members, nullptr, c);
-  kind.forgotten |= deep;
+  kind.members.erase(c);
+  bool deep = false;
   for (size_t i : kind.takers) deep |= !lists_[i].second.ForgetRecent(c);
   if (deep) forgotten_.push_back(c);
 }
 
-bool ComponentsByType::List::ForgetRecent(Component* c) { return EraseRecent(owners, &items, c); }
+bool ComponentsByType::List::ForgetRecent(Component* c) {
+  // Recent objects go first (waves, footprints): a few from the back.
+  constexpr size_t kRecent = 32;
+  for (size_t i = owners.size(), seen = 0; i-- > 0 && seen < kRecent; ++seen)
+    if (owners[i] == c) {
+      owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  return false;
+}
 
 void ComponentsByType::FlushForgotten() {
   std::sort(forgotten_.begin(), forgotten_.end());
-  auto gone = [this](Component* c) {
-    return std::binary_search(forgotten_.begin(), forgotten_.end(), c);
-  };
   for (auto& [kind, list] : lists_) {
     size_t kept = 0;
     for (size_t i = 0; i < list.owners.size(); ++i) {
-      if (gone(list.owners[i])) continue;
+      if (std::binary_search(forgotten_.begin(), forgotten_.end(), list.owners[i])) continue;
       list.owners[kept] = list.owners[i];
       list.items[kept] = list.items[i];
       ++kept;
@@ -79,11 +70,6 @@ void ComponentsByType::FlushForgotten() {
     list.owners.resize(kept);
     list.items.resize(kept);
   }
-  for (auto& [type, kind] : kinds_)
-    if (kind.forgotten) {
-      std::erase_if(kind.members, gone);
-      kind.forgotten = false;
-    }
   forgotten_.clear();
 }
 

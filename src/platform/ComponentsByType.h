@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,13 +59,12 @@ class ComponentsByType {
   std::vector<Component*> forgotten_;
   void FlushForgotten();
   std::vector<std::pair<const std::type_info*, List>> lists_;
-  // For each kind of component made so far, its live components in creation order and the lists
+  // For each kind of component made so far, its live components and the lists
   // above that take it: waves and footprints come and go every frame, and most lists take none
   // of their parts.
   struct Kind {
-    std::vector<Component*> members;
+    std::unordered_set<Component*> members;  // any order: a new list sorts what it takes
     bool takersKnown = false;
-    bool forgotten = false;  // some of its members are among forgotten_
     std::vector<size_t> takers;
   };
   std::unordered_map<const std::type_info*, Kind> kinds_;

@@ -73,9 +73,10 @@ TEST_F(SpriteIndexDraw, DrawsWhatThePlainPassDrawsAsTheCameraRoams) {
   std::vector<GameObject*> walls;
   for (int y = -30; y <= 30; y += 2)
     for (int x = -40; x <= 40; x += 2)
-      walls.push_back(Wall("w" + std::to_string(x) + "," + std::to_string(y),
-                           {static_cast<float>(x), static_cast<float>(y), (x + y) % 3 == 0 ? 1.f : 0},
-                           {1, 1}, (x * 7 + y) % 4 == 0 ? 1 : 0));
+      walls.push_back(
+          Wall("w" + std::to_string(x) + "," + std::to_string(y),
+               {static_cast<float>(x), static_cast<float>(y), (x + y) % 3 == 0 ? 1.f : 0}, {1, 1},
+               (x * 7 + y) % 4 == 0 ? 1 : 0));
   // One long wall whose middle lies far from the view though its end reaches into it.
   Wall("long", {60, 0, 0}, {70, 1});
   // A wall that is a child: it may move with its parent, so it is never filed by place.
@@ -96,8 +97,8 @@ TEST_F(SpriteIndexDraw, DrawsWhatThePlainPassDrawsAsTheCameraRoams) {
     Vec2 camera;
     float size;
   };
-  const Move path[] = {{{0, 0}, 4.8f},   {{7, 3}, 4.8f},  {{-39, -29}, 4.8f}, {{25, 0}, 4.8f},
-                       {{26.5f, 0}, 2},  {{0, 0}, 40},    {{90, 90}, 4.8f},   {{-3.9f, 1.1f}, 9},
+  const Move path[] = {{{0, 0}, 4.8f},   {{7, 3}, 4.8f}, {{-39, -29}, 4.8f}, {{25, 0}, 4.8f},
+                       {{26.5f, 0}, 2},  {{0, 0}, 40},   {{90, 90}, 4.8f},   {{-3.9f, 1.1f}, 9},
                        {{12, -6}, 0.5f}, {{0, 0}, 4.8f}};
   int frame = 0;
   for (const Move& m : path) {
@@ -106,13 +107,26 @@ TEST_F(SpriteIndexDraw, DrawsWhatThePlainPassDrawsAsTheCameraRoams) {
     mover->transform().localPosition = {m.camera.x - 1, m.camera.y + 1, 0};
     parent->transform.localPosition = {m.camera.x, m.camera.y, 0};
     switch (frame++) {  // what happens to walls in play: hidden, recoloured, gone, new, woken
-      case 1: walls[150]->GetComponent<SpriteRenderer>()->SetEnabled(false); break;
-      case 2: walls[0]->GetComponent<SpriteRenderer>()->color.a = 0; break;
-      case 3: Destroy(walls[700]); break;
-      case 4: Wall("new", {26, 0.5f, 0}, {1, 1}, 1); break;
-      case 5: late->SetActive(true); break;
-      case 6: walls[20]->SetActive(false); break;
-      default: break;
+      case 1:
+        walls[150]->GetComponent<SpriteRenderer>()->SetEnabled(false);
+        break;
+      case 2:
+        walls[0]->GetComponent<SpriteRenderer>()->color.a = 0;
+        break;
+      case 3:
+        Destroy(walls[700]);
+        break;
+      case 4:
+        Wall("new", {26, 0.5f, 0}, {1, 1}, 1);
+        break;
+      case 5:
+        late->SetActive(true);
+        break;
+      case 6:
+        walls[20]->SetActive(false);
+        break;
+      default:
+        break;
     }
     t.Step();
     std::string plain = Drawn(true);
@@ -132,7 +146,8 @@ TEST_F(SpriteIndexDraw, AFixedSpriteMovedAnywayIsCaughtAndThenShowsWhereItIs) {
   t.Step(static_cast<int>(rounds));
   EXPECT_EQ(Drawn(false), Drawn(true));
   EXPECT_NE(Drawn(false).find("stray"), std::string::npos);
-  EXPECT_TRUE(t.Logged("stray: a sprite on a static shape moved after it was placed; it shows late"));
+  EXPECT_TRUE(
+      t.Logged("stray: a sprite on a static shape moved after it was placed; it shows late"));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void SpriteIndex::Settle() {
     if (!KeepsStill(*sprite) || !std::isfinite(at.x) || !std::isfinite(at.y) ||
         !std::isfinite(extent))
       continue;
-    Drop(loose_, sprite);
+    DropLoose(sprite);
     f.fixed = true;
     f.at = at;
     f.bin = CellKey(CellOf(at.x), CellOf(at.y));
@@ -65,6 +65,25 @@ void SpriteIndex::Settle() {
     extent_ = std::max(extent_, extent);
   }
   newcomers_.clear();
+  CloseUpLoose();
+}
+
+void SpriteIndex::DropLoose(SpriteRenderer* sprite) {
+  size_t slot = sprite->filed_.slot;
+  if (slot >= loose_.size() || loose_[slot] != sprite) return;
+  loose_[slot] = nullptr;
+  looseHole_ = std::min(looseHole_, slot);
+}
+
+void SpriteIndex::CloseUpLoose() {
+  if (looseHole_ >= loose_.size()) {
+    looseHole_ = SIZE_MAX;
+    return;
+  }
+  auto first = loose_.begin() + static_cast<std::ptrdiff_t>(looseHole_);
+  loose_.erase(std::remove(first, loose_.end(), nullptr), loose_.end());
+  for (size_t i = looseHole_; i < loose_.size(); ++i) loose_[i]->filed_.slot = i;
+  looseHole_ = SIZE_MAX;
 }
 
 void SpriteIndex::AddLoose(SpriteRenderer* sprite) {
@@ -73,7 +92,7 @@ void SpriteIndex::AddLoose(SpriteRenderer* sprite) {
   loose_.push_back(sprite);
 }
 
-// Order is not kept: the frame sorts what it gathers by creation.
+// Order is not kept among fixed sprites: the frame sorts what it gathers by creation.
 void SpriteIndex::Drop(std::vector<SpriteRenderer*>& list, SpriteRenderer* sprite) {
   size_t slot = sprite->filed_.slot;
   if (slot >= list.size() || list[slot] != sprite) return;
@@ -98,7 +117,7 @@ void SpriteIndex::Remove(SpriteRenderer* sprite) {
       if (list.empty()) bins_.erase(bin);
     }
   } else {
-    Drop(loose_, sprite);
+    DropLoose(sprite);
   }
   if (f.newcomer < newcomers_.size() && newcomers_[f.newcomer] == sprite)
     newcomers_[f.newcomer] = nullptr;
@@ -108,7 +127,8 @@ void SpriteIndex::Remove(SpriteRenderer* sprite) {
 }
 
 void SpriteIndex::Gather(Vec2 centre, float reach, std::vector<SpriteRenderer*>& out) const {
-  out.insert(out.end(), loose_.begin(), loose_.end());
+  for (SpriteRenderer* sprite : loose_)
+    if (sprite) out.push_back(sprite);
   if (bins_.empty()) return;
   float h = reach + extent_;
   int64_t x0 = CellOf(centre.x - h), x1 = CellOf(centre.x + h);

@@ -42,8 +42,13 @@ class SpriteIndex {
   bool StillFiled(const SpriteRenderer& sprite) const;
   void AddLoose(SpriteRenderer* sprite);
   void Drop(std::vector<SpriteRenderer*>& list, SpriteRenderer* sprite);
+  void DropLoose(SpriteRenderer* sprite);
+  void CloseUpLoose();
 
+  // In the order they woke (mostly creation order, which keeps the frame's sort short); null
+  // where one went, closed up once a frame from the first hole.
   std::vector<SpriteRenderer*> loose_;
+  size_t looseHole_ = SIZE_MAX;
   std::vector<SpriteRenderer*> fixed_;
   std::vector<SpriteRenderer*> newcomers_;  // null where one went before it was filed
   std::unordered_map<uint64_t, std::vector<SpriteRenderer*>> bins_;
