@@ -6,24 +6,42 @@
 
 namespace noctel {
 
-const std::vector<size_t>& ComponentsByType::TakersOf(Component* c) {
-  const std::type_info* kind = &typeid(*c);
-  auto it = takers_.find(kind);
-  if (it != takers_.end()) return it->second;
-  std::vector<size_t> takers;
-  for (size_t i = 0; i < lists_.size(); ++i)
-    if (lists_[i].second.cast(c)) takers.push_back(i);
-  return takers_.emplace(kind, std::move(takers)).first->second;
+ComponentsByType::Kind& ComponentsByType::KindOf(Component* c) {
+  Kind& kind = kinds_[&typeid(*c)];
+  if (!kind.takersKnown) {
+    kind.takers.clear();
+    for (size_t i = 0; i < lists_.size(); ++i)
+      if (lists_[i].second.cast(c)) kind.takers.push_back(i);
+    kind.takersKnown = true;
+  }
+  return kind;
+}
+
+void ComponentsByType::Fill(List& list) {
+  std::vector<Component*> taken;
+  for (auto& [type, kind] : kinds_)
+    if (!kind.members.empty() && list.cast(*kind.members.begin()))
+      taken.insert(taken.end(), kind.members.begin(), kind.members.end());
+  std::sort(taken.begin(), taken.end(), [](const Component* a, const Component* b) {
+    return a->creationRank() < b->creationRank();
+  });
+  list.items.reserve(taken.size());
+  list.owners.reserve(taken.size());
+  for (Component* c : taken) list.Offer(c);
 }
 
 void ComponentsByType::Added(Component* c) {
   Flush();  // c may stand where one of them stood
-  for (size_t i : TakersOf(c)) lists_[i].second.Offer(c);
+  Kind& kind = KindOf(c);
+  kind.members.insert(c);
+  for (size_t i : kind.takers) lists_[i].second.Offer(c);
 }
 
 void ComponentsByType::Removed(Component* c) {
+  Kind& kind = KindOf(c);
+  kind.members.erase(c);
   bool deep = false;
-  for (size_t i : TakersOf(c)) deep |= !lists_[i].second.ForgetRecent(c);
+  for (size_t i : kind.takers) deep |= !lists_[i].second.ForgetRecent(c);
   if (deep) forgotten_.push_back(c);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The world's lists of components by type: every component that is a T, in creation order, kept
 // up to date as components come and go, so that finding objects by type each frame costs no
-// cast per component.
+// cast per component. The components of each kind are kept too, so that a type asked for the
+// first time is cast once per kind, not once per component (a level of 64,000 walls).
 #include <cstddef>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,7 @@ class ComponentsByType {
   // Every component of `all` (creation order, null where destroyed) that is a T, cast to void*
   // from T*. The list is made on the first request and follows Added and Removed afterwards.
   template <class T>
-  const std::vector<void*>& Of(const std::vector<Component*>& all) {
+  const std::vector<void*>& Of() {
     // A handful of types are asked for: a short list searched by the type's identity beats a
     // map ordered by type names.
     const std::type_info* key = &typeid(T);
@@ -26,10 +28,9 @@ class ComponentsByType {
       if (k == key) return list.items;
     List list;
     list.cast = [](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); };
-    for (Component* c : all)
-      if (c) list.Offer(c);
+    Fill(list);
     lists_.emplace_back(key, std::move(list));
-    takers_.clear();  // every kind of component may be taken by the new list
+    for (auto& [kind, known] : kinds_) known.takersKnown = false;  // the new list may take any
     return lists_.back().second.items;
   }
 
@@ -58,10 +59,17 @@ class ComponentsByType {
   std::vector<Component*> forgotten_;
   void FlushForgotten();
   std::vector<std::pair<const std::type_info*, List>> lists_;
-  // For each kind of component made so far, the lists above that take it: waves and footprints
-  // come and go every frame, and most lists take none of their parts.
-  std::unordered_map<const std::type_info*, std::vector<size_t>> takers_;
-  const std::vector<size_t>& TakersOf(Component* c);
+  // For each kind of component made so far, its live components and the lists
+  // above that take it: waves and footprints come and go every frame, and most lists take none
+  // of their parts.
+  struct Kind {
+    std::unordered_set<Component*> members;  // any order: a new list sorts what it takes
+    bool takersKnown = false;
+    std::vector<size_t> takers;
+  };
+  std::unordered_map<const std::type_info*, Kind> kinds_;
+  Kind& KindOf(Component* c);
+  void Fill(List& list);  // a new list: every live component that it takes, in creation order
 };
 
 }  // namespace noctel

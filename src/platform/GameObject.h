@@ -108,6 +108,8 @@ class Component : public Object {
 
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
+  // Its place among the world's components: numbers change as components go, their order never.
+  size_t creationRank() const { return worldIndex_; }
 
  private:
   friend class GameObject;

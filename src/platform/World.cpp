@@ -295,7 +295,11 @@ void World::ComponentAdded(Component* c) {
 }
 
 void World::ComponentRemoved(Component* c) {
-  if (c->frameCalls_) framed_[c->frameIndex_] = nullptr;
+  if (c->frameCalls_) {
+    framed_[c->frameIndex_] = nullptr;
+    holes_.framed = std::min(holes_.framed, c->frameIndex_);
+  }
+  holes_.components = std::min(holes_.components, c->worldIndex_);
   byType_.Removed(c);
 }
 
@@ -388,22 +392,38 @@ void World::DestroyNow(GameObject* root) {
     }
     go->transform.children_.clear();
     go->transform.parent_ = nullptr;
-    objects_[go->worldIndex_].reset();
+    holes_.objects = std::min(holes_.objects, go->worldIndex_);
+    objects_[go->worldIndex_].reset();  // frees go
   }
   needsCompact_ = true;
 }
+
+namespace {
+// Drops the empty places from `from` on and renumbers what follows: what died is mostly the
+// latest (waves, echoes, footprints), so a frame costs what died, not the whole level.
+template <class T, class Place>
+void CloseUpFrom(std::vector<T>& list, size_t& from, Place place) {
+  if (from >= list.size()) {
+    from = SIZE_MAX;
+    return;
+  }
+  auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
+  list.erase(std::remove_if(first, list.end(), [](const T& x) { return !x; }), list.end());
+  for (size_t i = from; i < list.size(); ++i) place(list[i]) = i;
+  from = SIZE_MAX;
+}
+}  // namespace
 
 void World::Compact() {
   std::erase_if(routines_, [](const std::shared_ptr<RoutineSlot>& s) { return s->done; });
   if (!needsCompact_) return;
   needsCompact_ = false;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  CloseUpFrom(components_, holes_.components,
+              [](Component* c) -> size_t& { return c->worldIndex_; });
   byType_.Flush();
-  std::erase(framed_, nullptr);
-  for (size_t i = 0; i < framed_.size(); ++i) framed_[i]->frameIndex_ = i;
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  CloseUpFrom(framed_, holes_.framed, [](Component* c) -> size_t& { return c->frameIndex_; });
+  CloseUpFrom(objects_, holes_.objects,
+              [](std::unique_ptr<GameObject>& o) -> size_t& { return o->worldIndex_; });
 }
 
 void World::MoveToSurvivingScene(GameObject* go) {

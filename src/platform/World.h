@@ -76,7 +76,7 @@ class World {
   // components come and go, so finding objects by type each frame costs no cast per component.
   template <class T>
   const std::vector<void*>& ComponentsOfType() {
-    return byType_.Of<T>(components_);
+    return byType_.Of<T>();
   }
   GameObject* FindByInstanceID(int64_t id) const;
   void ApplicationPause(bool paused);
@@ -152,6 +152,10 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::shared_ptr<RoutineSlot>> routines_;
   bool needsCompact_ = false;
+  // The first empty place in each list since the last compaction.
+  struct Holes {
+    size_t components = SIZE_MAX, framed = SIZE_MAX, objects = SIZE_MAX;
+  } holes_;
   ComponentsByType byType_;
   void ComponentAdded(Component* c);
   void ComponentRemoved(Component* c);

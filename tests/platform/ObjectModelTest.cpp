@@ -138,7 +138,9 @@ TEST_F(ObjectModel, UpdatesAndFindsByTypeKeepCreationOrderAsPartsComeAndGo) {
   auto make = [&](int i) {
     GameObject* go = t.Create("o" + std::to_string(i));
     go->AddComponent<Still>();
-    go->AddComponent<Recorder>()->label = std::to_string(i);
+    // Two kinds of recorder, mixed: the list by type, made after the takedowns, merges them.
+    Recorder* r = i % 4 == 1 ? go->AddComponent<InheritsUpdate>() : go->AddComponent<Recorder>();
+    r->label = std::to_string(i);
     made.push_back(go);
   };
   for (int i = 0; i < 60; ++i) make(i);

@@ -97,6 +97,10 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> c, b
   return v;
 }
 
+void AudioSource::Sounded() {
+  if (registeredWith_) registeredWith_->Sounds(this);
+}
+
 bool AudioSource::CanPlay() const { return isActiveAndEnabled() && !gameObject().destroying(); }
 
 void AudioSource::Play() {
@@ -107,6 +111,7 @@ void AudioSource::Play() {
     main_.reset();
   }
   main_ = StartVoice(c, loop, false, 1);
+  Sounded();
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale) {
@@ -116,6 +121,7 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
   if (!oneShot || !CanPlay()) return;
   oneShots_.push_back(StartVoice(std::move(oneShot), false, true, volumeScale));
+  Sounded();
 }
 
 void AudioSource::Stop() { StopAll(); }

@@ -99,6 +99,8 @@ class AudioSource : public Component {
   AudioSystem* registeredWith_ = nullptr;
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
   size_t slot_ = kNoSlot;  // its place in registeredWith_'s list
+  bool sounding_ = false;  // among registeredWith_'s sources with a voice
+  void Sounded();          // tells the system a voice started
 };
 
 }  // namespace noctel

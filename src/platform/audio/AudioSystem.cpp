@@ -92,19 +92,54 @@ void AudioSystem::Register(AudioSource* source) {
   if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source) return;
   source->slot_ = sources_.size();
   sources_.push_back(source);
+  if (source->main_ || !source->oneShots_.empty()) Sounds(source);  // played before it woke
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
-  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source)
+  if (source->slot_ < sources_.size() && sources_[source->slot_].get() == source) {
     sources_[source->slot_] = nullptr;
+    firstHole_ = std::min(firstHole_, source->slot_);
+  }
   source->slot_ = AudioSource::kNoSlot;
 }
 
+void AudioSystem::Sounds(AudioSource* source) {
+  if (source->sounding_) return;
+  source->sounding_ = true;
+  if (!sounding_.empty() && sounding_.back().get() && sounding_.back()->slot_ > source->slot_)
+    soundingSorted_ = false;
+  sounding_.push_back(source);
+}
+
+// Sources gone are mostly the latest (echoes, waves): the places after the first empty one move.
 void AudioSystem::CloseUp() {
-  size_t before = sources_.size();
-  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
-  if (sources_.size() == before) return;
-  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->slot_ = i;
+  if (firstHole_ >= sources_.size()) {
+    firstHole_ = SIZE_MAX;
+    return;
+  }
+  auto first = sources_.begin() + static_cast<std::ptrdiff_t>(firstHole_);
+  sources_.erase(
+      std::remove_if(first, sources_.end(), [](const Ref<AudioSource>& s) { return !s; }),
+      sources_.end());
+  for (size_t i = firstHole_; i < sources_.size(); ++i) sources_[i]->slot_ = i;
+  firstHole_ = SIZE_MAX;
+}
+
+const std::vector<Ref<AudioSource>>& AudioSystem::Voiced() {
+  std::erase_if(sounding_, [this](const Ref<AudioSource>& s) {
+    AudioSource* src = s.get();
+    bool registered = src && src->slot_ < sources_.size() && sources_[src->slot_].get() == src;
+    if (registered && (src->main_ || !src->oneShots_.empty())) return false;
+    if (src) src->sounding_ = false;
+    return true;
+  });
+  if (!soundingSorted_) {
+    std::sort(
+        sounding_.begin(), sounding_.end(),
+        [](const Ref<AudioSource>& a, const Ref<AudioSource>& b) { return a->slot_ < b->slot_; });
+    soundingSorted_ = true;
+  }
+  return sounding_;
 }
 
 std::optional<Vec2> AudioSystem::ListenerPosition() {
@@ -129,10 +164,7 @@ void AudioSystem::OnInput() {
   uint64_t frame = world_.frameCount();
   // Only sources with a voice have a clock to run: a level's walls are mostly silent. A copy: an
   // ending clip may not change the list, but be safe.
-  playing_.clear();
-  for (auto& s : sources_)
-    if (AudioSource* src = s.get(); src && (src->main_ || !src->oneShots_.empty()))
-      playing_.push_back(s);
+  playing_ = Voiced();
   for (auto& s : playing_)
     if (AudioSource* src = s.get()) src->Advance(dt, frame, *mixer_, listenerPaused_);
 }
@@ -146,9 +178,10 @@ void AudioSystem::OnRender() {
     looked = true;
     mixer_->SetListener(listener.value_or(Vec2{}), facing_);
   }
-  for (auto& s : sources_) {
+  playing_ = Voiced();
+  for (auto& s : playing_) {
     AudioSource* src = s.get();
-    if (!src || (!src->main_ && src->oneShots_.empty())) continue;
+    if (!src) continue;
     if (!looked) {
       listener = ListenerPosition();
       looked = true;

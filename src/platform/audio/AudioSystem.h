@@ -3,6 +3,7 @@
 // places every playing source relative to the listener on the main camera (the scene object
 // tagged "MainCamera", which follows the player), turned with the player's facing, so that the
 // dark can be played by ear. It also applies the stored sound settings.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,14 +81,22 @@ class AudioSystem final : public WorldSystem {
 
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
+  // A source of this system that has just started a voice: the frame's passes look only at
+  // those, since a level's thousands of walls are mostly silent.
+  void Sounds(AudioSource* source);
 
  private:
   void CloseUp();  // drops the places of sources gone
+  // The registered sources that have a voice now, in the order of the list of all.
+  const std::vector<Ref<AudioSource>>& Voiced();
 
   World& world_;
   std::unique_ptr<AudioMixer> mixer_;
   HeadlessMixer* recorder_ = nullptr;
   std::vector<Ref<AudioSource>> sources_;
+  size_t firstHole_ = SIZE_MAX;             // in sources_, since the last close-up
+  std::vector<Ref<AudioSource>> sounding_;  // those that started a voice, not yet seen silent
+  bool soundingSorted_ = true;
   std::vector<Ref<AudioSource>> playing_;  // this frame's sources with a voice
   Ref<GameObject> camera_;
   bool paused_ = false;

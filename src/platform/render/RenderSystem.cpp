@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -68,6 +69,8 @@ struct View {
     Vec2 local = rotation == 0 ? world - position : Rotate(world - position, -rotation);
     return {local.x / unitsPerPixel + width * 0.5f, local.y / unitsPerPixel + height * 0.5f};
   }
+  // How far from the camera a point may lie and still be on the screen.
+  float Reach() const { return (width + height) * 0.5f * unitsPerPixel; }
   // Whether anything within reach (world units) of a world point can be on the screen.
   bool MayShow(Vec2 centre, float reach) const {
     float halfW = width * 0.5f * unitsPerPixel, halfH = height * 0.5f * unitsPerPixel;
@@ -337,6 +340,7 @@ void RenderSystem::OnRender() {
   if (DebugDraw::enabled())
     if (World* w = World::current())
       for (auto& s : Sources()) s(*w);
+  sprites_.Check();
   BuildFrameInto(last_);
   ++framesRendered_;
   if (output_) output_->Present(last_);
@@ -374,12 +378,26 @@ void RenderSystem::BuildFrameInto(DrawList& out) {
     return std::isnan(z) ? 0.f : z;
   };
   SpriteLook look;
-  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+  auto offer = [&](SpriteRenderer* r) {
     if (r->enabled() && Look(*r, view, look))
-      items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), items.size(), r, nullptr});
+      items.push_back({Item::KeyOf(r->sortingOrder, depth(*r)), r->creationRank(), r, nullptr});
+  };
+  if (plainReference) {
+    for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>()) offer(r);
+  } else {
+    sprites_.Settle();
+    near_.clear();
+    // Wider than any sprite's own margin for its outline, which the index does not know.
+    float margin = 1 + 2 * view.unitsPerPixel;
+    sprites_.Gather(view.position, view.Reach() + margin, near_);
+    for (SpriteRenderer* r : near_)
+      if (detail::Findable(*r, false)) offer(r);
+  }
+  // Trails after every sprite of their order and depth, as they are found after them.
+  size_t trailSeq = SIZE_MAX / 2;
   for (TrailRenderer* t : FindObjectsOfType<TrailRenderer>())
     if (t->enabled())
-      items.push_back({Item::KeyOf(t->sortingOrder, depth(*t)), items.size(), nullptr, t});
+      items.push_back({Item::KeyOf(t->sortingOrder, depth(*t)), trailSeq++, nullptr, t});
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.key != b.key ? a.key < b.key : a.seq < b.seq;
   });

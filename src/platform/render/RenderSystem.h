@@ -11,6 +11,7 @@
 
 #include "platform/World.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SpriteIndex.h"
 
 namespace noctel {
 
@@ -33,6 +34,8 @@ class RenderContributor {
   virtual void CollectDebug(DrawList& /*frame*/) {}
 };
 
+class SpriteRenderer;
+
 class RenderSystem : public WorldSystem {
  public:
   void OnInput() override;
@@ -41,6 +44,11 @@ class RenderSystem : public WorldSystem {
   void SetOutput(RenderOutput* output) { output_ = output; }
   RenderOutput* output() const { return output_; }
   void AddContributor(RenderContributor* c) { contributors_.push_back(c); }
+
+  // Every awake sprite, the level's fixed ones filed by place.
+  SpriteIndex& sprites() { return sprites_; }
+  // The plain way, every sprite of the world culled in turn: kept to hold the index to it.
+  bool plainReference = false;
 
   // What the screen shows now.
   DrawList BuildFrame();
@@ -70,6 +78,8 @@ class RenderSystem : public WorldSystem {
   bool audioOnly_ = StoredAudioOnly();
   RenderOutput* output_ = nullptr;
   std::vector<RenderContributor*> contributors_;
+  SpriteIndex sprites_;
+  std::vector<SpriteRenderer*> near_;  // this frame's sprites from the index
   DrawList last_;
   uint64_t framesRendered_ = 0;
   std::vector<DebugShape> debug_;

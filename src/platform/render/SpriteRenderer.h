@@ -10,6 +10,8 @@
 
 namespace noctel {
 
+class SpriteIndex;
+
 class SpriteRenderer : public Component {
   NOCTEL_COMPONENT(SpriteRenderer)
  public:
@@ -19,6 +21,9 @@ class SpriteRenderer : public Component {
   bool flipX = false;
   bool flipY = false;
   Material material;
+
+  void Awake() override;
+  void OnDestroy() override;
 
   // This renderer's own material (never shared with another renderer).
   Material& GetMaterial() { return material; }
@@ -33,6 +38,20 @@ class SpriteRenderer : public Component {
         .Field("flipY", &SpriteRenderer::flipY)
         .Field("material", &SpriteRenderer::material);
   }
+
+ private:
+  friend class SpriteIndex;
+  // Its entry in the render system's index of sprites: where it was filed and why.
+  struct Filed {
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    SpriteIndex* index = nullptr;
+    size_t slot = 0;          // in the index's list of loose or of fixed sprites
+    size_t newcomer = kNone;  // in the index's list of those to file at the next frame
+    bool fixed = false;
+    uint64_t bin = 0;        // the fixed sprite's cell
+    Vec2 at;                 // the fixed sprite's place when filed
+    bool misplaced = false;  // it moved once: told once
+  } filed_;
 };
 
 }  // namespace noctel
