@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "senses/waveMotor.h"
 #include "ui/Speech.h"
@@ -140,6 +141,22 @@ void SaveAlert::StopAlert() {
   // A person killed falls silent: the fear breathing stops with the call.
   if (personAudioVoice) personAudioVoice->Stop();
   breathAudioPlaying = false;
+  // ...and dark: a body glowing like a survivor would read as someone still to fetch.
+  Glow(false);
+}
+
+void SaveAlert::SetCanDetect(bool canDetect_i) {
+  canDetect = canDetect_i;
+  if (canDetect_i) Glow(true);
+}
+
+void SaveAlert::Glow(bool on) {
+  if (auto* light = GetComponent<Light2D>()) light->SetEnabled(on);
+  auto* body = GetComponent<SpriteRenderer>();
+  if (!body || on == lit_) return;
+  if (!on) litColor_ = body->color;
+  body->color = on ? litColor_ : Color{0.3f, 0.3f, 0.3f, litColor_.a};
+  lit_ = on;
 }
 
 }  // namespace noctel

@@ -55,7 +55,8 @@ class SaveAlert : public Component, public Rescued {
 
   // Silences the person for good: no text, no call, no breathing, no more sensing.
   void StopAlert() override;
-  void SetCanDetect(bool canDetect_i) { canDetect = canDetect_i; }
+  // Sensing on again (a person brought back at a return) lights the person again.
+  void SetCanDetect(bool canDetect_i);
   void SetRadius(float radius_i) { radius = radius_i; }
 
   void Start() override;
@@ -99,6 +100,9 @@ class SaveAlert : public Component, public Rescued {
   void SendPulse();
   void SetText(const char* text);
   void StopCall();
+  void Glow(bool on);
+  bool lit_ = true;
+  Color litColor_;  // the body's colour while alive
 };
 
 }  // namespace noctel

@@ -5,6 +5,8 @@
 #include "meta/Achievement.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "senses/SaveAlert.h"
 #include "senses/waveMotor.h"
 #include "support/TestWorld.h"
@@ -152,8 +154,12 @@ TEST(SaveAlert, WithRadiusZeroThePersonStaysSilentEvenWithThePlayerOnIt) {
   EXPECT_EQ(r.motor().personSaved.size(), 1u);
 }
 
-TEST(SaveAlert, StopAlertSilencesThePersonForGood) {
+TEST(SaveAlert, StopAlertSilencesAndDarkensThePersonUntilSensingComesBack) {
   Rescue r;
+  Light2D* glow = GameObject::Find("Survivor")->GetComponent<Light2D>();
+  ASSERT_TRUE(glow && glow->enabled());
+  auto* body = GameObject::Find("Survivor")->GetComponent<SpriteRenderer>();
+  const Color alive = body->color;
   r.Put("Zombie", -2);
   r.Put("Player", -2.5f);
   ASSERT_TRUE(r.voice().isPlaying());
@@ -161,10 +167,15 @@ TEST(SaveAlert, StopAlertSilencesThePersonForGood) {
   EXPECT_EQ(r.text(), "");
   EXPECT_FALSE(r.call().isPlaying());
   EXPECT_FALSE(r.voice().isPlaying());
+  EXPECT_FALSE(glow->enabled()) << "a body glowing green reads as a survivor";
+  EXPECT_NE(body->color, alive) << "drawn grey while dead";
   r.Put("Player", -0.6f);
   EXPECT_EQ(r.text(), "");
   EXPECT_FALSE(r.following());
   EXPECT_TRUE(r.motor().personSaved.empty());
+  r.alert().SetCanDetect(true);  // brought back by a return to the checkpoint
+  EXPECT_TRUE(glow->enabled());
+  EXPECT_EQ(body->color, alive);
 }
 
 }  // namespace
