@@ -9,13 +9,17 @@
 
 namespace noctel {
 
-// The translation of `key` followed by "found/needed", e.g. "Bring the survivors: 1/2". Without
-// a translation the count alone is still worth showing.
-inline void ShowCount(SystemInfoTxt* status, const char* key, int found, int needed) {
-  if (!status) return;
-  auto* localiser = status->GetComponent<TextLocaliserUI>();
+// The translation of `key`, through the localised-text component beside `on`, followed by
+// "found/needed", e.g. "Bring the survivors: 1/2". Without a translation the count alone is
+// still worth showing.
+inline std::string CountText(Component& on, const char* key, int found, int needed) {
+  auto* localiser = on.GetComponent<TextLocaliserUI>();
   std::optional<std::string> text = localiser ? localiser->TranslateDynamically(key) : std::nullopt;
-  status->UpdateText(text.value_or("") + std::to_string(found) + "/" + std::to_string(needed));
+  return text.value_or("") + std::to_string(found) + "/" + std::to_string(needed);
+}
+
+inline void ShowCount(SystemInfoTxt* status, const char* key, int found, int needed) {
+  if (status) status->UpdateText(CountText(*status, key, found, needed));
 }
 
 }  // namespace noctel

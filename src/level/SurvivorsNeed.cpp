@@ -1,11 +1,9 @@
 #include "level/SurvivorsNeed.h"
 
-#include <optional>
-
+#include "level/LevelText.h"
 #include "platform/World.h"
 #include "player/PlayerMotor.h"
 #include "ui/Speech.h"
-#include "ui/TextLocaliserUI.h"
 
 namespace noctel {
 
@@ -25,11 +23,8 @@ void SurvivorsNeed::Update() {
   const int now = Joined(*exit);
   if (now == joined) return;
   joined = now;
-  auto* localiser = GetComponent<TextLocaliserUI>();
-  std::optional<std::string> text =
-      localiser ? localiser->TranslateDynamically(kMessageKey) : std::nullopt;
   label->text =
-      text.value_or("") + std::to_string(joined) + "/" + std::to_string(exit->keys.size());
+      CountText(*this, DoorReveal::kMessageKey, joined, static_cast<int>(exit->keys.size()));
   Speech::SpeakShown(label->text);
 }
 

@@ -16,8 +16,6 @@ namespace noctel {
 class SurvivorsNeed : public Component {
   NOCTEL_COMPONENT(SurvivorsNeed)
  public:
-  static constexpr const char* kMessageKey = "KeyNeed_id";
-
   Ref<Text> label;       // the line shown; its object's TextLocaliserUI translates the key
   Ref<DoorReveal> exit;  // the level's exit, found at start
   int joined = -1;       // the count shown, -1 before the first frame

@@ -194,7 +194,7 @@ class LabelFit : public ::testing::Test {
 
     for (auto* need : FindObjectsOfType<SurvivorsNeed>(true))
       if (Text* label = need->GetComponent<Text>()) {
-        MeasureKey(scene, *label, SurvivorsNeed::kMessageKey, nullptr, "", "3/3");
+        MeasureKey(scene, *label, DoorReveal::kMessageKey, nullptr, "", "3/3");
         done.insert(label);
       }
 
