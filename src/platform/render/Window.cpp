@@ -96,9 +96,7 @@ std::optional<PadButton> PadButtonOf(Uint8 b) {
 
 // The window shows the game's black at once, not whatever lay beneath it, while the first scene
 // loads. This one frame does not wait for the display's refresh: the scene's first frame follows.
-void ShowBlack(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  const bool vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+void ShowBlack(SDL_Renderer* r, bool vsync) {
   if (vsync) SDL_RenderSetVSync(r, 0);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -176,12 +174,12 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     return nullptr;  // the destructor closes the window
   }
   StartTrace::Mark("renderer");
-  ShowBlack(r);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) == 0) {
     w->rendererName_ = std::string(info.name ? info.name : "?") + " on " + driver;
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
+  ShowBlack(r, w->vsync_);
   w->canvas_ = std::make_unique<SdlCanvas>(r, nullptr);
   w->UpdateScreenSize();
   return w;
